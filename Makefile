@@ -1,5 +1,7 @@
 # Thin wrapper over CMake. `make run` builds and starts the program, `make test` builds and runs
 # every test; both install missing Debian packages first.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 JOBS ?= 2
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALIN_WERROR=ON

@@ -96,23 +96,23 @@ void CalculationRun(FieldSet& fields, Direction direction, bool withTotal, char 
         delta.rd2 = read(Field::Rd2);
         delta.rd3 = read(Field::Rd3);
         star = DeltaToStar(delta);
-        fields.SetText(Field::Rs1, FormatResult(star.rs1));
-        fields.SetText(Field::Rs2, FormatResult(star.rs2));
-        fields.SetText(Field::Rs3, FormatResult(star.rs3));
+        fields.SetText(Field::Rs1, FormatResultText(star.rs1).view());
+        fields.SetText(Field::Rs2, FormatResultText(star.rs2).view());
+        fields.SetText(Field::Rs3, FormatResultText(star.rs3).view());
     } else {
         star.rs1 = read(Field::Rs1);
         star.rs2 = read(Field::Rs2);
         star.rs3 = read(Field::Rs3);
         const DeltaValues delta = StarToDelta(star);
-        fields.SetText(Field::Rd1, FormatResult(delta.rd1));
-        fields.SetText(Field::Rd2, FormatResult(delta.rd2));
-        fields.SetText(Field::Rd3, FormatResult(delta.rd3));
+        fields.SetText(Field::Rd1, FormatResultText(delta.rd1).view());
+        fields.SetText(Field::Rd2, FormatResultText(delta.rd2).view());
+        fields.SetText(Field::Rd3, FormatResultText(delta.rd3).view());
     }
 
     if (withTotal) {
         const double r4 = read(Field::R4);
         const double r5 = read(Field::R5);
-        fields.SetText(Field::Rges, FormatResult(BridgeTotal(star, r4, r5)));
+        fields.SetText(Field::Rges, FormatResultText(BridgeTotal(star, r4, r5)).view());
     }
 }
 

@@ -1,8 +1,10 @@
 #include "core/number_text.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -46,6 +48,19 @@ Extended PowerOfTen(std::int64_t exponent)
     return std::pow(Extended{10}, static_cast<Extended>(exponent));
 }
 
+// x rounded to an integer, ties to even, for 0 <= x < 2^64. llrint rounds in the current mode,
+// which the program leaves at round-to-nearest-even; it also avoids the costly switch of the x87
+// control word that a truncating conversion needs.
+std::uint64_t RoundToEvenInteger(Extended x)
+{
+    constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+    if (x >= kTwoTo63) {
+        // Already an integer here (the spacing of extended values is 1 from 2^63 on).
+        return static_cast<std::uint64_t>(std::llrint(x - kTwoTo63)) + (std::uint64_t{1} << 63);
+    }
+    return static_cast<std::uint64_t>(std::llrint(x));
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -77,11 +92,27 @@ double ParseNumber(std::string_view text, char decimalSeparator)
         ++pos;
     }
 
+    // Digits are accumulated as value * 10 + digit in extended precision. While the value fits
+    // a 64-bit integer that accumulation is exact, so it runs on integers until then.
+    std::uint64_t exactMantissa = 0;
     Extended mantissa = 0;
+    bool exact = true;
+    const auto takeDigit = [&](char c) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (exact && exactMantissa <= (UINT64_MAX - 9) / 10) {
+            exactMantissa = exactMantissa * 10 + digit;
+            return;
+        }
+        if (exact) {
+            mantissa = static_cast<Extended>(exactMantissa);
+            exact = false;
+        }
+        mantissa = mantissa * 10 + digit;
+    };
     std::int64_t fractionDigits = 0;
     bool tookMantissa = false;
     while (pos < size && IsDigit(text[pos])) {
-        mantissa = mantissa * 10 + (text[pos] - '0');
+        takeDigit(text[pos]);
         tookMantissa = true;
         ++pos;
     }
@@ -89,10 +120,13 @@ double ParseNumber(std::string_view text, char decimalSeparator)
         tookMantissa = true;
         ++pos;
         while (pos < size && IsDigit(text[pos])) {
-            mantissa = mantissa * 10 + (text[pos] - '0');
+            takeDigit(text[pos]);
             ++fractionDigits;
             ++pos;
         }
+    }
+    if (exact) {
+        mantissa = static_cast<Extended>(exactMantissa);
     }
     if (!tookMantissa) {
         ThrowInvalidText(text);
@@ -142,14 +176,26 @@ double ParseNumber(std::string_view text, char decimalSeparator)
     return result;
 }
 
-std::string FormatResult(double value)
+ResultText FormatResultText(double value) noexcept
 {
-    if (std::isnan(value)) {
-        return "nan";
-    }
+    ResultText result;
+    char* out = result.chars_.data();
+    const auto finish = [&] { result.size_ = static_cast<std::size_t>(out - result.chars_.data()); };
+    const auto append = [&](std::string_view piece) { out = std::copy(piece.begin(), piece.end(), out); };
+
     const bool negative = std::signbit(value);
+    if (std::isnan(value)) {
+        append("nan");
+        finish();
+        return result;
+    }
+    if (negative) {
+        *out++ = '-';
+    }
     if (std::isinf(value)) {
-        return negative ? "-inf" : "inf";
+        append("inf");
+        finish();
+        return result;
     }
     const Extended magnitude = std::fabs(static_cast<Extended>(value));
 
@@ -158,9 +204,17 @@ std::string FormatResult(double value)
     // per cent above a power of ten; from 10^9 up those values thus get one more derived digit.
     int decimalExponentEstimate = 0;
     if (magnitude != 0) {
-        int binaryExponent = 0;
-        const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
-        const double log2Estimate = (binaryExponent - 1) + (2 * fraction - 1);
+        // exponent + (significand - 1), read from the bits; denormals are scaled up first.
+        const auto bits = std::bit_cast<std::uint64_t>(std::fabs(value));
+        const auto biasedExponent = static_cast<int>(bits >> 52);
+        const double significand =
+            std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
+        double log2Estimate = (biasedExponent - 1023) + (significand - 1);
+        if (biasedExponent == 0) {
+            int binaryExponent = 0;
+            const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
+            log2Estimate = (binaryExponent - 1) + (2 * fraction - 1);
+        }
         decimalExponentEstimate = static_cast<int>(std::floor(log2Estimate * 0.30102999566398120));
     }
     const int integerDigitsEstimate = decimalExponentEstimate + 1;
@@ -169,9 +223,10 @@ std::string FormatResult(double value)
                                   : kMaxDerivedDigits - integerDigitsEstimate;
 
     // First rounding: the scaled value to extended precision; second: to an integer, ties to even.
+    // The scaled value stays below 1.1e19, inside the range of a 64-bit unsigned integer.
     const Extended scaled = scaleExponent >= 0 ? magnitude * PowerOfTen(scaleExponent)
                                                : magnitude / PowerOfTen(-scaleExponent);
-    const auto derived = static_cast<std::uint64_t>(std::nearbyint(scaled));
+    const std::uint64_t derived = RoundToEvenInteger(scaled);
 
     std::array<char, 24> digitBuffer{};
     const auto converted =
@@ -182,10 +237,6 @@ std::string FormatResult(double value)
     const int trailingZeros = kDecimals - scaleExponent;
     const int integerDigits = derivedCount + trailingZeros - kDecimals;
 
-    std::string text;
-    if (negative) {
-        text += '-';
-    }
     if (integerDigits > kMaxFixedIntegerDigits) {
         // d.ddddddddddE+X: the derived digits rounded once more to eleven, half to even.
         std::uint64_t divisor = 1;
@@ -193,8 +244,8 @@ std::string FormatResult(double value)
             divisor *= 10;
         }
         std::uint64_t leading = derived / divisor;
-        const std::uint64_t remainder = derived % divisor;
-        if (remainder * 2 > divisor || (remainder * 2 == divisor && leading % 2 == 1)) {
+        const std::uint64_t rest = derived % divisor;
+        if (rest > divisor - rest || (rest == divisor - rest && leading % 2 == 1)) {
             ++leading;
         }
         int exponent = integerDigits - 1;
@@ -202,35 +253,36 @@ std::string FormatResult(double value)
             leading /= 10;
             ++exponent;
         }
-        const std::string mantissaDigits = std::to_string(leading);
-        text += mantissaDigits[0];
-        text += '.';
-        text.append(mantissaDigits, 1, std::string::npos);
-        text += "E+";
-        text += std::to_string(exponent);
-        return text;
+        std::array<char, 24> mantissa{};
+        std::to_chars(mantissa.data(), mantissa.data() + mantissa.size(), leading);
+        *out++ = mantissa[0];
+        *out++ = '.';
+        append(std::string_view(mantissa.data() + 1, 10));
+        append("E+");
+        out = std::to_chars(out, result.chars_.data() + result.chars_.size(), exponent).ptr;
+        finish();
+        return result;
     }
 
-    text.reserve(static_cast<std::size_t>(integerDigits) + kDecimals + 3);
-    if (integerDigits <= 0) {
-        text += '0';
-    }
     // Digits of derived, then zeros, with the point before the last ten; leading zeros for values
-    // below 1 so that there are always ten decimals.
-    const int totalDigits = std::max(integerDigits, 0) + kDecimals;
-    const int leadingZeros = totalDigits - derivedCount - trailingZeros;
-    for (int position = 0; position < totalDigits; ++position) {
-        if (position == totalDigits - kDecimals) {
-            text += '.';
-        }
-        const int derivedIndex = position - leadingZeros;
-        if (derivedIndex < 0 || derivedIndex >= derivedCount) {
-            text += '0';
-        } else {
-            text += derivedDigits[static_cast<std::size_t>(derivedIndex)];
-        }
-    }
-    return text;
+    // below 1 so that there are always ten decimals ("0.0000000001").
+    std::array<char, kMaxFixedIntegerDigits + kDecimals + 1> digits{};
+    const int leadingZeros = std::max(kDecimals + 1 - derivedCount - trailingZeros, 0);
+    char* next = std::fill_n(digits.data(), leadingZeros, '0');
+    next = std::copy(derivedDigits.begin(), derivedDigits.end(), next);
+    next = std::fill_n(next, trailingZeros, '0');
+    const auto digitCount = static_cast<std::size_t>(next - digits.data());
+    const std::string_view allDigits(digits.data(), digitCount);
+    append(allDigits.substr(0, digitCount - kDecimals));
+    *out++ = '.';
+    append(allDigits.substr(digitCount - kDecimals));
+    finish();
+    return result;
+}
+
+std::string FormatResult(double value)
+{
+    return std::string(FormatResultText(value).view());
 }
 
 }  // namespace korvalin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -44,5 +46,20 @@ double ParseNumber(std::string_view text, char decimalSeparator);
 // Infinities and NaN (never produced by a calculation) are written "inf", "-inf" and "nan".
 // Does not throw except std::bad_alloc.
 std::string FormatResult(double value);
+
+// The text of FormatResult in a fixed buffer, for callers that copy it straight into a field:
+// no allocation, does not throw.
+class ResultText {
+public:
+    [[nodiscard]] std::string_view view() const noexcept { return {chars_.data(), size_}; }
+
+private:
+    friend ResultText FormatResultText(double value) noexcept;
+    // Sign, forty integer digits, point and ten decimals.
+    std::array<char, 56> chars_{};
+    std::size_t size_ = 0;
+};
+
+ResultText FormatResultText(double value) noexcept;
 
 }  // namespace korvalin
