@@ -1,0 +1,131 @@
+// The shell: the application title, the error box and the guard around every handler.
+#include <stdexcept>
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/errors.h"
+#include "ui/application.h"
+#include "window_fixture.h"
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void application_title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("cut at first dot") << "C:/Programme/Demo.Tool.exe" << "Demo";
+        QTest::newRow("rest lower case") << "MYCALC.exe" << "Mycalc";
+        QTest::newRow("first kept as is") << "/usr/bin/korvalin" << "korvalin";
+        QTest::newRow("mixed case") << "/opt/KorValin" << "Korvalin";
+        QTest::newRow("one letter") << "K.exe" << "K";
+        QTest::newRow("dot first") << "/tmp/.hidden" << "";
+    }
+
+    void application_title()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(korvalin::ui::ApplicationTitle(path), title);
+    }
+
+    void guard_reports_each_kind_of_error()
+    {
+        RecordingReporter reporter;
+        korvalin::ui::RunGuarded(reporter, [] { throw korvalin::ArithmeticError("Gleitkommaüberlauf"); });
+        korvalin::ui::RunGuarded(reporter, [] { throw std::runtime_error("kein Speicher"); });
+        korvalin::ui::RunGuarded(reporter, [] { throw korvalin::ui::SilentAbort(); });
+        korvalin::ui::RunGuarded(reporter, [] { throw 42; });
+        korvalin::ui::RunGuarded(reporter, [] {});
+        const std::vector<std::string> expected = {"Gleitkommaüberlauf", "kein Speicher", ""};
+        QCOMPARE(reporter.messages, expected);
+    }
+
+    void error_box_shows_plain_text_with_full_stop_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop added") << "'abc' ist kein gültiger Gleitkommawert"
+                                         << "'abc' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("markup stays literal") << "'<b>1</b>' ist kein gültiger Gleitkommawert"
+                                              << "'<b>1</b>' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("ends in parenthesis") << "(leer)" << "(leer)";
+    }
+
+    void error_box_shows_plain_text_with_full_stop()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QString text;
+        QString title;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int waited = 0;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                text = box->text();
+                title = box->windowTitle();
+                format = box->textFormat();
+                icon = box->icon();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            } else if (++waited > 200) {
+                qFatal("error box did not appear");
+            }
+        });
+        poll.start(20);
+        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        reporter.Report(message.toStdString());
+        poll.stop();
+        QCOMPARE(text, shown);
+        QCOMPARE(title, QStringLiteral("korvalin"));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void handler_error_reaches_the_reporter_and_the_window_carries_on()
+    {
+        WindowFixture window;
+        window.type(2, "abc");
+        QTest::mouseClick(window.control("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(window.reporter.messages, std::vector<std::string>{"'abc' ist kein gültiger Gleitkommawert"});
+        QCOMPARE(window.texts(4, 6), QStringList({"", "", ""}));
+        window.type(2, "60");
+        QTest::mouseClick(window.control("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(window.edit(5)->text(), QStringLiteral("10.0000000000"));
+    }
+
+    void without_a_display_the_program_says_so_in_one_line()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QByteArray error = program.readAllStandardError();
+        QCOMPARE(error.count('\n'), 1);
+        QVERIFY2(error.contains("keine grafische Anzeige"), error.constData());
+
+        // A display that cannot be reached gives the same kind of line, not a crash.
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY(program.readAllStandardError().contains("keine grafische Anzeige"));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"

@@ -1,0 +1,77 @@
+#include "ui/application.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "ui/error_reporting.h"
+#include "ui/main_window.h"
+
+namespace korvalin::ui {
+namespace {
+
+// Until the application object exists, a fatal message from Qt means that no display could be
+// reached. Qt would abort with a trace; the user gets one line and exit code 1 instead.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("korvalin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+bool DisplayConfigured()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+QString ApplicationTitle(const QString& executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.size() > 1) {
+        name = name.left(1) + name.mid(1).toLower();
+    }
+    return name;
+}
+
+int RunApplication(int argc, char** argv)
+{
+    // The calculation tests its own faults, so no floating-point traps are enabled; results
+    // depend on round-to-nearest, which is set here once for the whole program.
+    std::fesetround(FE_TONEAREST);
+
+    if (!DisplayConfigured()) {
+        std::fputs("korvalin: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n", stderr);
+        return 1;
+    }
+    const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
+
+    MessageBoxReporter reporter(ApplicationTitle(QCoreApplication::applicationFilePath()));
+    RunGuarded(reporter, [&] {
+        TForm1 form(reporter);
+        Form1 = &form;
+        form.show();
+        application.exec();
+        Form1 = nullptr;
+    });
+    return 0;
+}
+
+}  // namespace korvalin::ui

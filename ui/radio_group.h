@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+
+namespace korvalin::ui {
+
+// A framed group of radio buttons, one item always selected, stacked in one column.
+// itemSelected is emitted when the user selects an item that was not selected before; selecting
+// the selected item again emits nothing.
+class RadioGroup final : public QGroupBox {
+    Q_OBJECT
+
+public:
+    RadioGroup(const QStringList& items, int selectedIndex, QWidget* parent);
+
+    [[nodiscard]] int itemIndex() const;
+    [[nodiscard]] QWidget* item(int index) const;
+
+signals:
+    void itemSelected(int index);
+
+private:
+    QButtonGroup* buttons_;
+};
+
+}  // namespace korvalin::ui
