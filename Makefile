@@ -7,7 +7,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALIN_WERROR=ON
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-main test-sanitize test-fuzz bench clean
+.PHONY: deps build run test test-main test-sanitize test-fuzz bench screenshot clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,7 +17,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/cli/korvalin-calc delta-to-star 40 60 20 10 20
+	./$(BUILD)/app/korvalin
 
 # Sanitizers and fuzzing first, so the last lines are the summary of the whole suite.
 test: build test-sanitize test-fuzz test-main
@@ -41,6 +41,10 @@ test-fuzz: deps
 
 bench: build
 	./$(BUILD)/bench/core_bench --benchmark_min_time=0.5
+	bench/startup.sh $(BUILD)/bench/startup_bench 25
+
+screenshot: build
+	CALCULATE=1 scripts/screenshot.sh $(BUILD)/app/korvalin docs/screenshot.png 1
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -35,6 +35,16 @@ constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
     return powers;
 }();
 
+constexpr std::array<std::uint64_t, 20> kExactIntegerPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // 10^exponent for exponent >= 0: exact up to 27, correctly rounded by the math library beyond,
 // infinity once past the extended range.
 Extended PowerOfTen(std::int64_t exponent)
@@ -161,6 +171,13 @@ double ParseNumber(std::string_view text, char decimalSeparator)
     // A mantissa of thousands of digits overflows while it is accumulated; such a text, like a
     // scaling past the extended range or 0 times an infinite power, is no number at all.
     const std::int64_t scale = exponent - fractionDigits;
+    if (exact && scale >= 0 && scale < static_cast<std::int64_t>(kExactIntegerPowersOfTen.size()) &&
+        exactMantissa <= UINT64_MAX / kExactIntegerPowersOfTen[static_cast<std::size_t>(scale)]) {
+        // The common whole numbers ("40", "1e3"): the scaled value is an integer below 2^64, exact
+        // in extended precision as well, so the one rounding to a double is all that happens.
+        const auto whole = static_cast<double>(exactMantissa * kExactIntegerPowersOfTen[static_cast<std::size_t>(scale)]);
+        return negative ? -whole : whole;
+    }
     Extended value = scale >= 0 ? mantissa * PowerOfTen(scale) : mantissa / PowerOfTen(-scale);
     if (!std::isfinite(value)) {
         ThrowInvalidText(text);

@@ -11,10 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include "core/decimal_separator.h"
 #include "core/network_calc.h"
+#include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
 
@@ -38,8 +38,10 @@ QFont WindowFont(int pixelSize, bool bold = false)
 {
     QFont font;
     // The window was laid out for "MS Sans Serif"; the closest sans font present stands in.
+    // Liberation Sans has the narrow metrics the fixed control sizes need.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
@@ -98,10 +100,10 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QSt
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                        QStyle::StandardPixmap glyph)
+                        korvalin::ui::ButtonGlyph glyph)
 {
     auto* button = Place(new QPushButton(text, parent), name, geometry, WindowFont(kSmallFont));
-    button->setIcon(button->style()->standardIcon(glyph, nullptr, button));
+    button->setIcon(korvalin::ui::GlyphIcon(glyph));
     // A button with the focus takes Enter itself, as the window's other buttons leave it alone.
     button->setAutoDefault(true);
     return button;
@@ -179,12 +181,12 @@ void TForm1::CreateControls()
     }
 
     BitBtn1 = MakeButton(this, "BitBtn1", QRect(416, 560, 97, 25), QStringLiteral("S&chließen"),
-                         QStyle::SP_DialogCloseButton);
+                         korvalin::ui::ButtonGlyph::Close);
     BitBtn2 = MakeButton(this, "BitBtn2", QRect(216, 560, 97, 25), QStringLiteral("Berechnen"),
-                         QStyle::SP_DialogOkButton);
+                         korvalin::ui::ButtonGlyph::Ok);
     BitBtn2->setDefault(true);
     BitBtn3 = MakeButton(this, "BitBtn3", QRect(24, 560, 97, 25), QStringLiteral("Löschen"),
-                         QStyle::SP_DialogCancelButton);
+                         korvalin::ui::ButtonGlyph::Cancel);
 
     Rges_GroupBox1 = Place(new QGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1",
                            QRect(0, 464, 505, 81), small);

@@ -92,10 +92,11 @@ void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The drawing is two pixels shorter than the control; the strip below shows the window.
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.fillRect(QRect(QPoint(0, 0), kDrawingSize), Qt::white);
     QFont font = painter.font();
     font.setPixelSize(13);
-    font.setBold(true);
     painter.setFont(font);
     Drawing drawing(painter);
 

@@ -10,7 +10,8 @@ RadioGroup::RadioGroup(const QStringList& items, int selectedIndex, QWidget* par
     : QGroupBox(parent), buttons_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
+    // Narrow margins: the item texts nearly fill the 145 pixels the group was designed with.
+    layout->setContentsMargins(1, 4, 0, 4);
     layout->setSpacing(0);
     for (int index = 0; index < items.size(); ++index) {
         auto* button = new QRadioButton(items[index], this);

@@ -1,0 +1,86 @@
+#include "ui/button_glyphs.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace korvalin::ui {
+namespace {
+
+class GlyphEngine final : public QIconEngine {
+public:
+    explicit GlyphEngine(ButtonGlyph glyph) : glyph_(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State /*state*/) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        const bool disabled = mode == QIcon::Disabled;
+        switch (glyph_) {
+        case ButtonGlyph::Ok: {
+            QPainterPath check;
+            check.moveTo(2.5, 8.5);
+            check.lineTo(6.5, 12.5);
+            check.lineTo(13.5, 3.5);
+            painter->setPen(QPen(disabled ? Qt::gray : QColor(0, 128, 0), 2.6, Qt::SolidLine, Qt::RoundCap,
+                                 Qt::RoundJoin));
+            painter->drawPath(check);
+            break;
+        }
+        case ButtonGlyph::Cancel:
+            painter->setPen(QPen(disabled ? Qt::gray : QColor(200, 0, 0), 2.6, Qt::SolidLine, Qt::RoundCap));
+            painter->drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            painter->drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+            break;
+        case ButtonGlyph::Close: {
+            // A door frame with the door swung open towards the viewer.
+            const QColor wood = disabled ? Qt::gray : QColor(128, 64, 0);
+            painter->setPen(QPen(disabled ? Qt::gray : Qt::black, 1.2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(4.5, 1.5, 9, 13));
+            QPolygonF door;
+            door << QPointF(4.5, 1.5) << QPointF(9.5, 3.5) << QPointF(9.5, 15.5) << QPointF(4.5, 14.5);
+            painter->setBrush(wood);
+            painter->drawPolygon(door);
+            painter->setBrush(disabled ? Qt::lightGray : QColor(255, 220, 0));
+            painter->setPen(Qt::NoPen);
+            painter->drawEllipse(QPointF(8.2, 8.8), 0.9, 0.9);
+            break;
+        }
+        }
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap = this->pixmap(size * scale, mode, state);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+    [[nodiscard]] QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
+
+private:
+    ButtonGlyph glyph_;
+};
+
+}  // namespace
+
+QIcon GlyphIcon(ButtonGlyph glyph)
+{
+    return QIcon(new GlyphEngine(glyph));
+}
+
+}  // namespace korvalin::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+
+namespace korvalin::ui {
+
+enum class ButtonGlyph { Close, Ok, Cancel };
+
+// The glyphs of the three buttons, drawn as vector shapes at whatever size and screen scale the
+// button asks for: a door for closing, a green check mark for OK, a red cross for cancel.
+// Drawing them costs far less at start-up than looking them up in the desktop's icon theme.
+QIcon GlyphIcon(ButtonGlyph glyph);
+
+}  // namespace korvalin::ui
