@@ -7,7 +7,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALIN_WERROR=ON
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-main test-sanitize test-fuzz bench screenshot clean
+.PHONY: deps build run test test-main test-sanitize test-fuzz bench screenshot package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +45,10 @@ bench: build
 
 screenshot: build
 	CALCULATE=1 scripts/screenshot.sh $(BUILD)/app/korvalin docs/screenshot.png 1
+
+# A Debian package in build/, installable with: apt-get install ./build/korvalin_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

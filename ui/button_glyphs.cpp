@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 namespace korvalin::ui {
 namespace {
@@ -76,7 +77,37 @@ private:
     ButtonGlyph glyph_;
 };
 
+class SvgEngine final : public QIconEngine {
+public:
+    explicit SvgEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        QSvgRenderer renderer(path_);
+        renderer.render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    [[nodiscard]] QIconEngine* clone() const override { return new SvgEngine(path_); }
+
+private:
+    QString path_;
+};
+
 }  // namespace
+
+QIcon ApplicationIcon()
+{
+    return QIcon(new SvgEngine(QStringLiteral(":/korvalin/korvalin.svg")));
+}
 
 QIcon GlyphIcon(ButtonGlyph glyph)
 {

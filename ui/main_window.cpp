@@ -137,6 +137,7 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KorvalinUmwandlung"));
+    setWindowIcon(korvalin::ui::ApplicationIcon());
     setFont(WindowFont(kSmallFont));
     // Client area of the 539 x 622 window less its frame; the controls keep their places when
     // the window is resized.

@@ -127,6 +127,13 @@ TEST(CliTest, HelpGoesToStdoutWithExitZero)
     EXPECT_EQ(result.err, "");
 }
 
+TEST(CliTest, VersionIsTheProjectVersion)
+{
+    const Result result = RunCalc({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "korvalin-calc " KORVALIN_EXPECTED_VERSION "\n");
+}
+
 TEST(CliTest, SeparatorDefaultsToTheLocale)
 {
     const Result german = RunCalc({"star-to-delta", "1,5", "1,5", "1,5"}, "de_DE.UTF-8");
