@@ -9,7 +9,27 @@
 namespace korvalin::ui {
 namespace {
 
-class GlyphEngine final : public QIconEngine {
+// An icon drawn on demand at the size and screen scale asked for; subclasses only paint.
+class VectorIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap = this->pixmap(size * scale, mode, state);
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+};
+
+class GlyphEngine final : public VectorIconEngine {
 public:
     explicit GlyphEngine(ButtonGlyph glyph) : glyph_(glyph) {}
 
@@ -55,29 +75,13 @@ public:
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap = this->pixmap(size * scale, mode, state);
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-
     [[nodiscard]] QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
 
 private:
     ButtonGlyph glyph_;
 };
 
-class SvgEngine final : public QIconEngine {
+class SvgEngine final : public VectorIconEngine {
 public:
     explicit SvgEngine(QString path) : path_(std::move(path)) {}
 
@@ -85,15 +89,6 @@ public:
     {
         QSvgRenderer renderer(path_);
         renderer.render(painter, rect);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
     }
 
     [[nodiscard]] QIconEngine* clone() const override { return new SvgEngine(path_); }

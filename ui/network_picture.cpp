@@ -64,6 +64,16 @@ public:
         Dot(end);
     }
 
+    // The part both diagrams share: R4 and R5 down from the corners B and C (at height from), the
+    // line joining them at the bottom, and terminal D below its centre.
+    void BridgeCompletion(qreal left, qreal right, qreal from, qreal bottom)
+    {
+        UprightResistor(left, from, bottom, QStringLiteral("R4"), LabelSide::Left, kOptional);
+        UprightResistor(right, from, bottom, QStringLiteral("R5"), LabelSide::Right, kOptional);
+        Wire({left, bottom}, {right, bottom});
+        Terminal({(left + right) / 2, bottom}, {(left + right) / 2, 290});
+    }
+
 private:
     void Box(const QRectF& box, const QColor& color)
     {
@@ -113,10 +123,7 @@ void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
         drawing.UprightResistor(left, top, middle, QStringLiteral("Rd1"), LabelSide::Left);
         drawing.UprightResistor(right, top, middle, QStringLiteral("Rd2"), LabelSide::Right);
         drawing.HorizontalResistor(middle, left, right, QStringLiteral("Rd3"));
-        drawing.UprightResistor(left, middle, bottom, QStringLiteral("R4"), LabelSide::Left, kOptional);
-        drawing.UprightResistor(right, middle, bottom, QStringLiteral("R5"), LabelSide::Right, kOptional);
-        drawing.Wire({left, bottom}, {right, bottom});
-        drawing.Terminal({centre, bottom}, {centre, 290});
+        drawing.BridgeCompletion(left, right, middle, bottom);
         drawing.Dot({left, middle});
         drawing.Dot({right, middle});
     }
@@ -135,10 +142,7 @@ void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
         drawing.Wire({left, star}, {right, star});
         drawing.UprightResistor(left, star, corner, QStringLiteral("Rs3"), LabelSide::Left);
         drawing.UprightResistor(right, star, corner, QStringLiteral("Rs2"), LabelSide::Right);
-        drawing.UprightResistor(left, corner, bottom, QStringLiteral("R4"), LabelSide::Left, kOptional);
-        drawing.UprightResistor(right, corner, bottom, QStringLiteral("R5"), LabelSide::Right, kOptional);
-        drawing.Wire({left, bottom}, {right, bottom});
-        drawing.Terminal({centre, bottom}, {centre, 290});
+        drawing.BridgeCompletion(left, right, corner, bottom);
         drawing.Dot({centre, star});
     }
 }

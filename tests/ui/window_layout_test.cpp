@@ -133,6 +133,10 @@ private slots:
         for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
             QVERIFY2(!window.control<QPushButton>(name)->icon().isNull(), name);
         }
+        // The program's icon is drawn, not an empty placeholder.
+        const QImage icon = window.form.windowIcon().pixmap(32, 32).toImage();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.pixelColor(16, 2).alpha(), 255);
         QCOMPARE(window.edit(1)->accessibleName(), QStringLiteral("Rd1"));
         QCOMPARE(window.edit(6)->accessibleName(), QStringLiteral("Rs3"));
         QCOMPARE(window.edit(9)->accessibleName(), QStringLiteral("Rges"));
