@@ -1,11 +1,13 @@
 #include "ui/application.h"
 
 #include <cfenv>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "ui/error_reporting.h"
 #include "ui/main_window.h"
@@ -14,8 +16,11 @@ namespace korvalin::ui {
 namespace {
 
 // Until the application object exists, a fatal message from Qt means that no display could be
-// reached. Qt would abort with a trace; the user gets one line and exit code 1 instead.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+// reached. Qt would abort with a trace of its plugin search; the user gets one line and exit code
+// 1 instead. Warnings from that time are held back and shown only if start-up succeeds.
+QStringList heldBackWarnings;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
 {
     if (type == QtFatalMsg) {
         std::fputs("korvalin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
@@ -24,7 +29,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         std::_Exit(1);
     }
     if (type != QtDebugMsg && type != QtInfoMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        heldBackWarnings << message;
     }
 }
 
@@ -62,6 +67,12 @@ int RunApplication(int argc, char** argv)
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    for (const QString& warning : std::as_const(heldBackWarnings)) {
+        qWarning("%s", qPrintable(warning));
+    }
+    // Qt adopts the user's locale for the C library; results never go through it, and keeping
+    // its number format at the default rules out any library call writing "2,5".
+    std::setlocale(LC_NUMERIC, "C");
 
     MessageBoxReporter reporter(ApplicationTitle(QCoreApplication::applicationFilePath()));
     RunGuarded(reporter, [&] {

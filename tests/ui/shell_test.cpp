@@ -88,6 +88,32 @@ private slots:
         QCOMPARE(icon, QMessageBox::Critical);
     }
 
+    void closing_the_error_box_leaves_the_focus_in_place()
+    {
+        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        TForm1 form(reporter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* rd2 = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        rd2->setFocus();
+        rd2->selectAll();
+        QTest::keyClicks(rd2, QStringLiteral("abc"));
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            shown = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(rd2, Qt::Key_Return);
+        QCOMPARE(shown, QStringLiteral("'abc' ist kein gültiger Gleitkommawert."));
+        QCOMPARE(form.focusWidget(), rd2);
+        // Back in the window (a window manager does this when the box closes).
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), rd2);
+    }
+
     void handler_error_reaches_the_reporter_and_the_window_carries_on()
     {
         WindowFixture window;
@@ -123,7 +149,9 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
-        QVERIFY(program.readAllStandardError().contains("keine grafische Anzeige"));
+        const QByteArray unreachable = program.readAllStandardError();
+        QCOMPARE(unreachable.count('\n'), 1);
+        QVERIFY2(unreachable.contains("keine grafische Anzeige"), unreachable.constData());
     }
 };
 
