@@ -27,7 +27,8 @@ public:
     {
         if (event->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart);
+            const auto elapsed =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart);
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("first_paint_ms=%.2f peak_rss_kb=%ld\n", elapsed.count(), usage.ru_maxrss);

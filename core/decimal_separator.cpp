@@ -26,8 +26,7 @@ char ReadLocaleDecimalSeparator()
     }
     const char* radix = nl_langinfo_l(RADIXCHAR, locale);
     char separator = '.';
-    if (radix != nullptr && radix[0] != '\0' && radix[1] == '\0' &&
-        IsUsableDecimalSeparator(radix[0])) {
+    if (radix != nullptr && radix[0] != '\0' && radix[1] == '\0' && IsUsableDecimalSeparator(radix[0])) {
         separator = radix[0];
     }
     freelocale(locale);

@@ -13,10 +13,7 @@ namespace korvalin {
 // whole text, even where a quoted field text holds a NUL byte that would end what() early.
 class CalcError : public std::runtime_error {
 public:
-    explicit CalcError(std::string message)
-        : std::runtime_error(message), message_(std::move(message))
-    {
-    }
+    explicit CalcError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
     [[nodiscard]] const std::string& message() const noexcept { return message_; }
 
 private:

@@ -70,8 +70,8 @@ double BridgeTotal(const StarValues& star, double r4, double r5)
 
 std::string_view FieldName(Field field)
 {
-    static constexpr std::array<std::string_view, kFieldCount> kNames = {
-        "Rd1", "Rd2", "Rd3", "Rs1", "Rs2", "Rs3", "R4", "R5", "Rges"};
+    static constexpr std::array<std::string_view, kFieldCount> kNames = {"Rd1", "Rd2", "Rd3", "Rs1", "Rs2",
+                                                                         "Rs3", "R4",  "R5",  "Rges"};
     return kNames.at(static_cast<std::size_t>(field));
 }
 

@@ -1,10 +1,10 @@
 #include "core/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -175,7 +175,8 @@ double ParseNumber(std::string_view text, char decimalSeparator)
         exactMantissa <= UINT64_MAX / kExactIntegerPowersOfTen[static_cast<std::size_t>(scale)]) {
         // The common whole numbers ("40", "1e3"): the scaled value is an integer below 2^64, exact
         // in extended precision as well, so the one rounding to a double is all that happens.
-        const auto whole = static_cast<double>(exactMantissa * kExactIntegerPowersOfTen[static_cast<std::size_t>(scale)]);
+        const auto whole =
+            static_cast<double>(exactMantissa * kExactIntegerPowersOfTen[static_cast<std::size_t>(scale)]);
         return negative ? -whole : whole;
     }
     Extended value = scale >= 0 ? mantissa * PowerOfTen(scale) : mantissa / PowerOfTen(-scale);
@@ -241,8 +242,8 @@ ResultText FormatResultText(double value) noexcept
 
     // First rounding: the scaled value to extended precision; second: to an integer, ties to even.
     // The scaled value stays below 1.1e19, inside the range of a 64-bit unsigned integer.
-    const Extended scaled = scaleExponent >= 0 ? magnitude * PowerOfTen(scaleExponent)
-                                               : magnitude / PowerOfTen(-scaleExponent);
+    const Extended scaled =
+        scaleExponent >= 0 ? magnitude * PowerOfTen(scaleExponent) : magnitude / PowerOfTen(-scaleExponent);
     const std::uint64_t derived = RoundToEvenInteger(scaled);
 
     std::array<char, 24> digitBuffer{};

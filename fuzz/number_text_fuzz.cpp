@@ -57,8 +57,7 @@ bool IsTenDecimalText(const std::string& text)
         return false;
     }
     const std::size_t decimals = text.size() - pos - 1;
-    return decimals == 10 &&
-           text.find_first_not_of("0123456789", pos + 1) == std::string::npos;
+    return decimals == 10 && text.find_first_not_of("0123456789", pos + 1) == std::string::npos;
 }
 
 void CheckFormat(double value)

@@ -48,8 +48,7 @@ QFont WindowFont(int pixelSize, bool bold = false)
     return font;
 }
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, QRect geometry, const QFont& font)
+template <typename Widget> Widget* Place(Widget* widget, const char* name, QRect geometry, const QFont& font)
 {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
@@ -82,16 +81,14 @@ void SetResultColors(QLineEdit* field)
     SetFieldColors(field, kBlack, kLime);
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                  const QFont& font)
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text, const QFont& font)
 {
     auto* label = Place(new QLabel(text, parent), name, geometry, font);
     label->setAutoFillBackground(true);  // opaque, as the labels over the picture show
     return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                    Field field)
+QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QString& text, Field field)
 {
     auto* edit = Place(new QLineEdit(text, parent), name, geometry, WindowFont(kLargeFont));
     edit->setAccessibleName(QString::fromLatin1(korvalin::FieldName(field).data(),
@@ -189,15 +186,15 @@ void TForm1::CreateControls()
     BitBtn3 = MakeButton(this, "BitBtn3", QRect(24, 560, 97, 25), QStringLiteral("Löschen"),
                          korvalin::ui::ButtonGlyph::Cancel);
 
-    Rges_GroupBox1 = Place(new QGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1",
-                           QRect(0, 464, 505, 81), small);
+    Rges_GroupBox1 =
+        Place(new QGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1", QRect(0, 464, 505, 81), small);
     Rges_GroupBox1->setAutoFillBackground(true);
     SetColors(Rges_GroupBox1, QPalette::Window, kSilver, QPalette::Button, kSilver);
     Label8 = MakeLabel(Rges_GroupBox1, "Label8", QRect(120, 21, 30, 20), QStringLiteral("R4="), large);
     Label9 = MakeLabel(Rges_GroupBox1, "Label9", QRect(120, 53, 30, 20), QStringLiteral("R5="), large);
     Label10 = MakeLabel(Rges_GroupBox1, "Label10", QRect(296, 37, 47, 20), QStringLiteral("Rges="), large);
-    Rges_CheckBox1 = Place(new QCheckBox(QStringLiteral("Rges berechnen"), Rges_GroupBox1),
-                           "Rges_CheckBox1", QRect(8, 32, 105, 17), small);
+    Rges_CheckBox1 = Place(new QCheckBox(QStringLiteral("Rges berechnen"), Rges_GroupBox1), "Rges_CheckBox1",
+                           QRect(8, 32, 105, 17), small);
     Rges_CheckBox1->setAutoFillBackground(true);
     Edit7 = MakeEdit(Rges_GroupBox1, "Edit7", QRect(160, 16, 121, 28), QString(), Field::R4);
     Edit8 = MakeEdit(Rges_GroupBox1, "Edit8", QRect(160, 48, 121, 28), QString(), Field::R5);
@@ -213,8 +210,9 @@ void TForm1::CreateControls()
     // Tab order: the direction, the six conversion fields, the buttons, then the total group.
     QWidget* previous = RadioGroup1->item(1);
     setTabOrder(RadioGroup1->item(0), previous);
-    for (QWidget* next : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, BitBtn1,
-                                                         BitBtn2, BitBtn3, Rges_CheckBox1, Edit7, Edit8, Edit9}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, BitBtn1, BitBtn2, BitBtn3,
+                                         Rges_CheckBox1, Edit7, Edit8, Edit9}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -223,8 +221,9 @@ void TForm1::CreateControls()
 template <typename Sender, typename Signal>
 void TForm1::ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)())
 {
-    connect(sender, signal, this,
-            [this, handler] { korvalin::ui::RunGuarded(reporter_, [this, handler] { (this->*handler)(); }); });
+    connect(sender, signal, this, [this, handler] {
+        korvalin::ui::RunGuarded(reporter_, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void TForm1::ConnectHandlers()

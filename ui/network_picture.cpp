@@ -40,9 +40,8 @@ public:
         Wire({x, top}, {x, box.top()}, color);
         Wire({x, box.bottom()}, {x, bottom}, color);
         Box(box, color);
-        const QRectF label = side == LabelSide::Left
-                                 ? QRectF(box.left() - 44, middle - 9, 40, 18)
-                                 : QRectF(box.right() + 4, middle - 9, 40, 18);
+        const QRectF label = side == LabelSide::Left ? QRectF(box.left() - 44, middle - 9, 40, 18)
+                                                     : QRectF(box.right() + 4, middle - 9, 40, 18);
         Text(label, name, side == LabelSide::Left ? Qt::AlignRight : Qt::AlignLeft, color);
     }
 

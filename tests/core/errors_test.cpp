@@ -22,17 +22,14 @@ TEST_P(ErrorBoxTextTest, AppendsFullStopOnlyAfterCharactersSortingAboveIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ErrorBoxTextTest,
-    testing::Values(
-        BoxTextCase{"Letter", "Gleitkommadivision durch Null", "Gleitkommadivision durch Null."},
-        BoxTextCase{"Quote", "'abc' ist kein gültiger Gleitkommawert",
-                    "'abc' ist kein gültiger Gleitkommawert."},
-        BoxTextCase{"Umlaut", "Gleitkommaüberlauf", "Gleitkommaüberlauf."},
-        BoxTextCase{"FullStop", "Fertig.", "Fertig."},
-        BoxTextCase{"Exclamation", "Fertig!", "Fertig!"},
-        BoxTextCase{"Parenthesis", "(leer)", "(leer)"},
-        BoxTextCase{"Comma", "a,", "a,"},
-        BoxTextCase{"Slash", "a/", "a/."},
-        BoxTextCase{"Empty", "", ""}),
+    testing::Values(BoxTextCase{"Letter", "Gleitkommadivision durch Null", "Gleitkommadivision durch Null."},
+                    BoxTextCase{"Quote", "'abc' ist kein gültiger Gleitkommawert",
+                                "'abc' ist kein gültiger Gleitkommawert."},
+                    BoxTextCase{"Umlaut", "Gleitkommaüberlauf", "Gleitkommaüberlauf."},
+                    BoxTextCase{"FullStop", "Fertig.", "Fertig."},
+                    BoxTextCase{"Exclamation", "Fertig!", "Fertig!"},
+                    BoxTextCase{"Parenthesis", "(leer)", "(leer)"}, BoxTextCase{"Comma", "a,", "a,"},
+                    BoxTextCase{"Slash", "a/", "a/."}, BoxTextCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

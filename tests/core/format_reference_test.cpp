@@ -60,8 +60,8 @@ std::string ReferenceText(double value)
         binaryExponent += excess;
     }
     // Second rounding: to an integer.
-    const Wide integer = binaryExponent >= 0 ? product << binaryExponent
-                                             : ShiftRoundingToEven(product, -binaryExponent);
+    const Wide integer =
+        binaryExponent >= 0 ? product << binaryExponent : ShiftRoundingToEven(product, -binaryExponent);
 
     std::string digits = std::to_string(static_cast<std::uint64_t>(integer));
     if (digits.size() < 11) {

@@ -18,12 +18,18 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("cut at first dot") << "C:/Programme/Demo.Tool.exe" << "Demo";
-        QTest::newRow("rest lower case") << "MYCALC.exe" << "Mycalc";
-        QTest::newRow("first kept as is") << "/usr/bin/korvalin" << "korvalin";
-        QTest::newRow("mixed case") << "/opt/KorValin" << "Korvalin";
-        QTest::newRow("one letter") << "K.exe" << "K";
-        QTest::newRow("dot first") << "/tmp/.hidden" << "";
+        QTest::newRow("cut at first dot") << "C:/Programme/Demo.Tool.exe"
+                                          << "Demo";
+        QTest::newRow("rest lower case") << "MYCALC.exe"
+                                         << "Mycalc";
+        QTest::newRow("first kept as is") << "/usr/bin/korvalin"
+                                          << "korvalin";
+        QTest::newRow("mixed case") << "/opt/KorValin"
+                                    << "Korvalin";
+        QTest::newRow("one letter") << "K.exe"
+                                    << "K";
+        QTest::newRow("dot first") << "/tmp/.hidden"
+                                   << "";
     }
 
     void application_title()
@@ -53,7 +59,8 @@ private slots:
                                          << "'abc' ist kein gültiger Gleitkommawert.";
         QTest::newRow("markup stays literal") << "'<b>1</b>' ist kein gültiger Gleitkommawert"
                                               << "'<b>1</b>' ist kein gültiger Gleitkommawert.";
-        QTest::newRow("ends in parenthesis") << "(leer)" << "(leer)";
+        QTest::newRow("ends in parenthesis") << "(leer)"
+                                             << "(leer)";
     }
 
     void error_box_shows_plain_text_with_full_stop()
@@ -119,7 +126,8 @@ private slots:
         WindowFixture window;
         window.type(2, "abc");
         QTest::mouseClick(window.control("BitBtn2"), Qt::LeftButton);
-        QCOMPARE(window.reporter.messages, std::vector<std::string>{"'abc' ist kein gültiger Gleitkommawert"});
+        QCOMPARE(window.reporter.messages,
+                 std::vector<std::string>{"'abc' ist kein gültiger Gleitkommawert"});
         QCOMPARE(window.texts(4, 6), QStringList({"", "", ""}));
         window.type(2, "60");
         QTest::mouseClick(window.control("BitBtn2"), Qt::LeftButton);

@@ -31,8 +31,7 @@ struct WindowFixture {
         }
     }
 
-    template <typename Widget = QWidget>
-    Widget* control(const char* name) const
+    template <typename Widget = QWidget> Widget* control(const char* name) const
     {
         auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
         if (widget == nullptr) {
