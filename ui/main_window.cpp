@@ -136,6 +136,8 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     setWindowTitle(QStringLiteral("KorvalinUmwandlung"));
     setWindowIcon(korvalin::ui::ApplicationIcon());
     setFont(WindowFont(kSmallFont));
+    SetColors(this, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
+              palette().color(QPalette::WindowText));
     // Client area of the 539 x 622 window less its frame; the controls keep their places when
     // the window is resized.
     move(337, 117);
