@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,14 +35,29 @@ const QColor kSilver(192, 192, 192);
 constexpr int kSmallFont = 11;
 constexpr int kLargeFont = 16;
 
+// The window was laid out for "MS Sans Serif"; the closest sans font present stands in.
+// Liberation Sans and Arial have the narrow metrics the fixed control sizes need. The choice is
+// made once: asking the font system for each missing family on every font costs milliseconds.
+const QString& WindowFontFamily()
+{
+    static const QString family = [] {
+        for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"}) {
+            const QString name = QString::fromLatin1(candidate);
+            if (QFontDatabase::hasFamily(name)) {
+                return name;
+            }
+        }
+        return QString();  // the system's sans font
+    }();
+    return family;
+}
+
 QFont WindowFont(int pixelSize, bool bold = false)
 {
     QFont font;
-    // The window was laid out for "MS Sans Serif"; the closest sans font present stands in.
-    // Liberation Sans has the narrow metrics the fixed control sizes need.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    if (!WindowFontFamily().isEmpty()) {
+        font.setFamily(WindowFontFamily());
+    }
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
