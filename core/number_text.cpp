@@ -24,26 +24,20 @@ constexpr int kMaxDerivedDigits = 19;
 // Fixed notation up to 40 integer digits, exponent form above.
 constexpr int kMaxFixedIntegerDigits = 40;
 
-// 10^0 ... 10^27 are exact in a 64-bit significand (5^27 < 2^64).
-constexpr std::array<Extended, 28> kExactPowersOfTen = [] {
-    std::array<Extended, 28> powers{};
-    Extended power = 1;
+template <typename Number, std::size_t Count> constexpr std::array<Number, Count> PowersOfTen()
+{
+    std::array<Number, Count> powers{};
+    Number power = 1;
     for (auto& entry : powers) {
         entry = power;
         power *= 10;
     }
     return powers;
-}();
+}
 
-constexpr std::array<std::uint64_t, 20> kExactIntegerPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (auto& entry : powers) {
-        entry = power;
-        power *= 10;
-    }
-    return powers;
-}();
+// 10^0 ... 10^27 are exact in a 64-bit significand (5^27 < 2^64); 10^19 is the last below 2^64.
+constexpr auto kExactPowersOfTen = PowersOfTen<Extended, 28>();
+constexpr auto kExactIntegerPowersOfTen = PowersOfTen<std::uint64_t, 20>();
 
 // 10^exponent for exponent >= 0: exact up to 27, correctly rounded by the math library beyond,
 // infinity once past the extended range.
@@ -222,13 +216,15 @@ ResultText FormatResultText(double value) noexcept
     // per cent above a power of ten; from 10^9 up those values thus get one more derived digit.
     int decimalExponentEstimate = 0;
     if (magnitude != 0) {
-        // exponent + (significand - 1), read from the bits; denormals are scaled up first.
+        // exponent + (significand - 1), read from the bits; denormals go through frexp.
         const auto bits = std::bit_cast<std::uint64_t>(std::fabs(value));
         const auto biasedExponent = static_cast<int>(bits >> 52);
-        const double significand =
-            std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
-        double log2Estimate = (biasedExponent - 1023) + (significand - 1);
-        if (biasedExponent == 0) {
+        double log2Estimate = 0;
+        if (biasedExponent != 0) {
+            const double significand =
+                std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
+            log2Estimate = (biasedExponent - 1023) + (significand - 1);
+        } else {
             int binaryExponent = 0;
             const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
             log2Estimate = (binaryExponent - 1) + (2 * fraction - 1);

@@ -5,22 +5,10 @@
 set -euo pipefail
 binary=$1
 shot=${2:-smoke-test.png}
-display=:$((100 + RANDOM % 50))
+source "$(dirname "$0")/xvfb-window.sh"
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
-
-QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$binary" &
-program=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^KorvalinUmwandlung$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: window did not appear" >&2; kill "$program"; exit 1; }
+start_xvfb 1280x1024
+start_window "$binary"
 sleep 0.5
 xdotool windowfocus --sync "$window"
 
@@ -35,7 +23,6 @@ lime=$(convert "$shot" -crop 137x28+360+368 +repage -fuzz 25% -fill white -opaqu
        -fill black +opaque white -format '%[fx:mean]' info:)
 if ! awk -v share="$lime" 'BEGIN { exit !(share > 0.02) }'; then
   echo "FAIL: no result written into Rs1 (lime share $lime)" >&2
-  kill "$program"
   exit 1
 fi
 
@@ -44,7 +31,6 @@ status=0
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$program" 2>/dev/null; then
   echo "FAIL: Alt+C did not close the window" >&2
-  kill "$program"
   exit 1
 fi
 wait "$program" || status=$?

@@ -303,18 +303,21 @@ void TForm1::BitBtn2Click()
                              Rges_CheckBox1->isChecked(), decimalSeparator_);
 }
 
-void TForm1::BitBtn3Click()
+void TForm1::ClearConversionFields()
 {
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
         field->clear();
     }
 }
 
+void TForm1::BitBtn3Click()
+{
+    ClearConversionFields();
+}
+
 void TForm1::RadioGroup1Click()
 {
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
-        field->clear();
-    }
+    ClearConversionFields();
     const bool toStar = RadioGroup1->itemIndex() == static_cast<int>(korvalin::Direction::DeltaToStar);
     const std::array<QLineEdit*, 3> delta = {Edit1, Edit2, Edit3};
     const std::array<QLineEdit*, 3> star = {Edit4, Edit5, Edit6};

@@ -73,6 +73,8 @@ private:
     // "Rges berechnen" was checked or unchecked.
     void Rges_CheckBox1Click();
 
+    // Empties Edit1 ... Edit6 in order; the total fields are left alone.
+    void ClearConversionFields();
     void CreateControls();
     void ConnectHandlers();
     template <typename Sender, typename Signal>
