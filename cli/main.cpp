@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/console_output.h"
 #include "core/decimal_separator.h"
 #include "core/errors.h"
 #include "core/network_calc.h"
@@ -63,6 +64,7 @@ int UsageError(std::string_view problem)
 
 int main(int argc, char** argv)
 {
+    korvalin::PrepareConsoleOutput();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     std::optional<char> separator;
     std::size_t index = 0;
