@@ -43,15 +43,15 @@ window_id() {
 # window_painted: true once two captures of $window in a row are identical and show more than one
 # colour, so every control has been drawn and nothing is still changing.
 window_painted() {
-  local capture
-  capture=$(import -window "$window" rgb:- 2>/dev/null | md5sum) || return 1
-  local colours
-  colours=$(import -window "$window" -format '%k' info: 2>/dev/null) || return 1
-  if [ "$capture" = "${last_capture:-}" ] && [ "${colours:-1}" -gt 1 ]; then
-    return 0
+  local capture=$xvfb_dir/capture.ppm
+  import -window "$window" "$capture" 2>/dev/null || return 1
+  local sum
+  sum=$(md5sum <"$capture")
+  if [ "$sum" != "${last_capture:-}" ]; then
+    last_capture=$sum
+    return 1
   fi
-  last_capture=$capture
-  return 1
+  [ "$(convert "$capture" -format '%k' info:)" -gt 1 ]
 }
 
 # start_window BINARY: starts the program with the X11 platform and a neutral locale (further
