@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, and the German locale that the
 # tests read numbers in. Quick when everything is present: it only calls apt-get for what is missing.
+#   scripts/install-deps.sh           what `make run` and `make test` need
+#   scripts/install-deps.sh --cross   that, and the cross compilers, qemu, wine and GoogleTest's
+#                                     sources that `make test-cross` needs
 set -euo pipefail
 
 packages=(
@@ -12,6 +15,13 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
   desktop-file-utils appstream dpkg-dev fakeroot file
 )
+if [ "${1:-}" = --cross ]; then
+  packages+=(
+    g++-aarch64-linux-gnu qemu-user
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+    googletest
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,7 +38,7 @@ fi
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
