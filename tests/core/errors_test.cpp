@@ -30,6 +30,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxTextCase{"Exclamation", "Fertig!", "Fertig!"},
                     BoxTextCase{"Parenthesis", "(leer)", "(leer)"}, BoxTextCase{"Comma", "a,", "a,"},
                     BoxTextCase{"Slash", "a/", "a/."}, BoxTextCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 }  // namespace

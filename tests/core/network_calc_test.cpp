@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1e10", "1e10", "1e10", "3333333333.3333334920", "3333333333.3333334920",
                  "3333333333.3333334920", "", "", ""},
                 std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 TEST(CalculationRunTest, ParsesInputsInOrderBeforeEachStepWrites)
 {
