@@ -257,6 +257,9 @@ TEST(DifferentialTest, PortableTypeMatchesTheX87OnEveryOperationOfTheCore)
     EXPECT_GT(stats.overflowEdge, 0U);
 }
 
+// A check of glibc's powl, which the program used before: MinGW-w64's powl on Windows misses many
+// large powers by more than one unit, which says nothing about the table.
+#ifdef __GLIBC__
 TEST(DifferentialTest, PowerTableDiffersFromTheMathLibraryByAtMostOneUnit)
 {
     // powl, which the program used before, rounds some powers the other way; list them.
@@ -271,6 +274,7 @@ TEST(DifferentialTest, PowerTableDiffersFromTheMathLibraryByAtMostOneUnit)
     }
     std::cout << "powers where powl differs by one unit:" << (differing.empty() ? " none" : differing) << '\n';
 }
+#endif  // __GLIBC__
 
 #endif
 
