@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
   qt6-base-dev libgl-dev qt6-svg-dev
   locales
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
