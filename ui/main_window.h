@@ -73,6 +73,8 @@ private:
     // "Rges berechnen" was checked or unchecked.
     void Rges_CheckBox1Click();
 
+    // Gives the default-button look to the button that Enter clicks.
+    void ShowDefaultButton();
     // Empties Edit1 ... Edit6 in order; the total fields are left alone.
     void ClearConversionFields();
     void CreateControls();
