@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/error_reporting.h"
+#include "app/error_box.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void WithErrorBox(const std::string& message, const std::function<void(QMessageB
         }
     });
     poll.start(20);
-    korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+    korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
     reporter.Report(message);
     poll.stop();
     if (!inspected) {

@@ -1,13 +1,17 @@
 // The shell: the application title, the error box and the guard around every handler.
+#include <memory>
 #include <stdexcept>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include "core/errors.h"
-#include "ui/application.h"
+#include "app/application.h"
+#include "app/error_box.h"
 #include "window_fixture.h"
 
 class ShellTest : public QObject {
@@ -36,7 +40,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(korvalin::ui::ApplicationTitle(path), title);
+        QCOMPARE(korvalin::app::ApplicationTitle(path), title);
     }
 
     void guard_reports_each_kind_of_error()
@@ -86,7 +90,7 @@ private slots:
             }
         });
         poll.start(20);
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
         reporter.Report(message.toStdString());
         poll.stop();
         QCOMPARE(text, shown);
@@ -97,7 +101,7 @@ private slots:
 
     void closing_the_error_box_leaves_the_focus_in_place()
     {
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
         TForm1 form(reporter);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -160,6 +164,22 @@ private slots:
         const QByteArray unreachable = program.readAllStandardError();
         QCOMPARE(unreachable.count('\n'), 1);
         QVERIFY2(unreachable.contains("keine grafische Anzeige"), unreachable.constData());
+    }
+
+    // Qt's own texts, such as an edit field's context menu, are German like the rest of the window.
+    void qt_texts_are_german()
+    {
+        QTranslator translator;
+        QVERIFY(korvalin::app::InstallQtGermanTranslation(translator));
+        WindowFixture window;
+        std::unique_ptr<QMenu> menu(window.edit(1)->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(texts.contains(QStringLiteral("&Rückgängig")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 };
 
