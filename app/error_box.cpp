@@ -214,8 +214,9 @@ public:
         const int widest = std::max(100, std::min(metrics.averageCharWidth() * 60, available.width() / 2));
         const int natural = message.size() < 1000 ? metrics.horizontalAdvance(message) + 1 : widest;
         const int width = std::min(natural, widest);
-        // The title bar, the margins and the OK button take well under 200 pixels.
-        const int maxLines = std::max(1, (available.height() - 200) / metrics.lineSpacing());
+        // At most half the screen's height, which leaves ample room for the title bar, the
+        // margins and the OK button on any screen.
+        const int maxLines = std::max(1, available.height() / 2 / metrics.lineSpacing());
         text_ = new MessageText(Compose(message, font, MessageText::TextOption(), width, maxLines), font, width, this);
         layout()->replaceWidget(label, text_);
         label->hide();

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "core/decimal_separator.h"
@@ -105,6 +106,31 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
     label->setAutoFillBackground(true);  // opaque, as the labels over the picture show
     return label;
 }
+
+// A group box drawn the classic way whatever the widget style: an etched frame whose top line
+// runs through the middle of the caption. Styles such as Fusion put the caption above the frame,
+// which at larger screen scales moves the frame down onto the fields placed inside it.
+class CaptionedGroupBox final : public QGroupBox {
+public:
+    CaptionedGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int lineY = metrics.height() / 2;
+        const QRect frame = rect().adjusted(0, lineY, -2, -2);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(frame);
+        painter.setPen(kWhite);
+        painter.drawRect(frame.translated(1, 1));
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        painter.fillRect(caption, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter, title());
+    }
+};
 
 // An edit field that selects its whole text when the focus comes by keyboard or from the
 // program, so that typing replaces the value; a mouse click places the cursor where it points.
@@ -241,7 +267,7 @@ void TForm1::CreateControls()
                          korvalin::ui::ButtonGlyph::Cancel);
 
     Rges_GroupBox1 =
-        Place(new QGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1", QRect(0, 464, 505, 81), small);
+        Place(new CaptionedGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1", QRect(0, 464, 505, 81), small);
     Rges_GroupBox1->setAutoFillBackground(true);
     SetColors(Rges_GroupBox1, QPalette::Window, kSilver, QPalette::Button, kSilver);
     Label8 = MakeLabel(Rges_GroupBox1, "Label8", QRect(120, 21, 30, 20), QStringLiteral("R4="), large);
