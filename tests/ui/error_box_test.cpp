@@ -10,10 +10,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QTimer>
 #include <QtTest>
 
 #include "app/error_box.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -34,30 +34,21 @@ QString ShownText(QMessageBox* box)
     return {};
 }
 
-// Shows message in the real error box and calls inspect with the box once it is shown; closes it
-// with OK afterwards. A box that does not appear within seconds ends the test run.
-void WithErrorBox(const std::string& message, const std::function<void(QMessageBox*)>& inspect)
+// Shows message in the real error box, calls inspect with the box once it is shown and closes it
+// with OK. Returns what went wrong, or an empty text (the fixture's watchdog fails the test
+// within seconds when no box comes or it does not close).
+QString WithErrorBox(const std::string& message, const std::function<void(QMessageBox*)>& inspect)
 {
-    int waited = 0;
-    bool inspected = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != nullptr && box->isVisible() && !inspected) {
-            inspected = true;
-            inspect(box);
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        } else if (++waited > 250) {
-            qFatal("error box did not appear or did not close");
-        }
-    });
-    poll.start(20);
     korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
-    reporter.Report(message);
-    poll.stop();
-    if (!inspected) {
-        qFatal("error box was not shown");
-    }
+    return AnswerModalBox([&] { reporter.Report(message); },
+                          [&](QWidget* widget) {
+                              auto* box = qobject_cast<QMessageBox*>(widget);
+                              if (box == nullptr) {
+                                  return;  // not the error box: left open, the watchdog fails the test
+                              }
+                              inspect(box);
+                              QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                          });
 }
 
 std::string QuotedNumberError(const QString& text)
@@ -79,12 +70,13 @@ private slots:
         QRect box;
         QRect screen;
         Qt::WindowModality modality = Qt::NonModal;
-        WithErrorBox(QuotedNumberError(digits), [&](QMessageBox* messageBox) {
+        const QString failure = WithErrorBox(QuotedNumberError(digits), [&](QMessageBox* messageBox) {
             shown = ShownText(messageBox);
             box = messageBox->frameGeometry();
             screen = messageBox->screen()->availableGeometry();
             modality = messageBox->windowModality();
         });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(modality, Qt::ApplicationModal);
         QVERIFY2(shown.contains(digits), qPrintable(shown.left(80)));
         QVERIFY2(box.width() <= 640, qPrintable(QString::number(box.width())));
@@ -102,7 +94,7 @@ private slots:
         QRect screen;
         QString copied;
         QApplication::clipboard()->clear();
-        WithErrorBox(QuotedNumberError(text), [&](QMessageBox* messageBox) {
+        const QString failure = WithErrorBox(QuotedNumberError(text), [&](QMessageBox* messageBox) {
             shown = ShownText(messageBox);
             box = messageBox->frameGeometry();
             QWidget* ok = messageBox->button(QMessageBox::Ok);
@@ -111,6 +103,7 @@ private slots:
             QTest::keyClick(messageBox, Qt::Key_C, Qt::ControlModifier);
             copied = QApplication::clipboard()->text();
         });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
         QVERIFY(box.contains(okButton));
         QVERIFY(shown.contains(QChar(0x2026)));
@@ -125,7 +118,7 @@ private slots:
         QString copied;
         QString selected;
         QApplication::clipboard()->clear();
-        WithErrorBox(QuotedNumberError(QStringLiteral("abc")), [&](QMessageBox* messageBox) {
+        const QString failure = WithErrorBox(QuotedNumberError(QStringLiteral("abc")), [&](QMessageBox* messageBox) {
             QTest::keyClick(messageBox, Qt::Key_C, Qt::ControlModifier);
             copied = QApplication::clipboard()->text();
             // A double click on the last word selects it, as in any text the user may copy.
@@ -140,6 +133,7 @@ private slots:
                                lastCharacter.center() - QPoint(8, 0));
             selected = view->textCursor().selectedText();
         });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(copied, QStringLiteral("'abc' ist kein gültiger Gleitkommawert."));
         QCOMPARE(selected, QStringLiteral("Gleitkommawert"));
     }
@@ -152,7 +146,7 @@ private slots:
         qreal quoteX = 0;
         qreal wordX = 0;
         qreal stopX = 0;
-        WithErrorBox(QuotedNumberError(QStringLiteral("\u202Eabc")), [&](QMessageBox* messageBox) {
+        const QString failure = WithErrorBox(QuotedNumberError(QStringLiteral("\u202Eabc")), [&](QMessageBox* messageBox) {
             shown = ShownText(messageBox);
             auto* view = messageBox->findChild<QTextEdit*>();
             if (view == nullptr) {
@@ -165,11 +159,12 @@ private slots:
             wordX = line.cursorToX(static_cast<int>(plain.indexOf(QStringLiteral("ist"))));
             stopX = line.cursorToX(static_cast<int>(plain.size() - 1));
         });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(shown, QStringLiteral("'\u2068\u202Eabc\u2069' ist kein gültiger Gleitkommawert."));
         QVERIFY(quoteX < wordX);
         QVERIFY(wordX < stopX);
     }
 };
 
-QTEST_MAIN(ErrorBoxTest)
+KORVALIN_QTEST_MAIN(ErrorBoxTest)
 #include "error_box_test.moc"
