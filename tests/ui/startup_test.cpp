@@ -217,10 +217,17 @@ private slots:
         program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
         QVERIFY(program.waitForFinished(kWaitMs));
         QCOMPARE(program.exitCode(), 1);
+        // Only the program's own lines count; a library may warn on a machine's first run.
         const QByteArray error = program.readAllStandardError();
-        QCOMPARE(error.count('\n'), 1);
-        QVERIFY2(error.contains("\"bogus\""), error.constData());
-        QVERIFY2(!error.contains("keine grafische Anzeige"), error.constData());
+        QByteArrayList ownLines;
+        for (const QByteArray& line : error.split('\n')) {
+            if (line.startsWith("korvalin: ")) {
+                ownLines << line;
+            }
+        }
+        QCOMPARE(ownLines.size(), 1);
+        QVERIFY2(ownLines.front().contains("\"bogus\""), error.constData());
+        QVERIFY2(!ownLines.front().contains("keine grafische Anzeige"), error.constData());
     }
 
 private:
