@@ -97,7 +97,7 @@ bool InstallQtGermanTranslation(QTranslator& translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
-int RunApplication(const char* programName)
+int RunApplication(char* programName)
 {
     // The calculation tests its own faults, so no floating-point traps are enabled; results
     // depend on round-to-nearest, which is set here once for the whole program.
@@ -111,8 +111,7 @@ int RunApplication(const char* programName)
     // the program takes none, so Qt is handed only the program's name. QApplication keeps
     // references to both, so they live as long as it does.
     std::array<char, 9> fallbackName = {'k', 'o', 'r', 'v', 'a', 'l', 'i', 'n', '\0'};
-    std::array<char*, 2> arguments = {programName != nullptr ? const_cast<char*>(programName) : fallbackName.data(),
-                                      nullptr};
+    std::array<char*, 2> arguments = {programName != nullptr ? programName : fallbackName.data(), nullptr};
     int argumentCount = 1;
 
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);

@@ -28,6 +28,6 @@ bool InstallQtGermanTranslation(QTranslator& translator);
 // environment variables still are. Returns 0, also after reporting an error raised while
 // starting; returns 1 with one line on stderr when no display can be reached or the platform
 // plugin named in QT_QPA_PLATFORM does not exist.
-int RunApplication(const char* programName);
+int RunApplication(char* programName);
 
 }  // namespace korvalin::app

@@ -224,6 +224,13 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     ConnectHandlers();
 }
 
+TForm1::~TForm1()
+{
+    // Deleting the controls moves the focus; the default-button look must not be updated on
+    // buttons that are already gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TForm1::CreateControls()
 {
     const QFont small = WindowFont(kSmallFont);

@@ -27,6 +27,9 @@ class TForm1 final : public QWidget {
 
 public:
     explicit TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // The controls, each with its objectName set to the member's name.
     korvalin::ui::NetworkPicture* Image1 = nullptr;
