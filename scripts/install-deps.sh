@@ -10,9 +10,9 @@ packages=(
   cmake ninja-build g++ make pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
-  qt6-base-dev libgl-dev qt6-svg-dev
+  qt6-base-dev libgl-dev qt6-svg-dev qt6-translations-l10n
   locales
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
+  xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2
   desktop-file-utils appstream dpkg-dev fakeroot file
 )
 if [ "${1:-}" = --cross ]; then
