@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-svg-dev qt6-translations-l10n
   locales
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2
+  dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream dpkg-dev fakeroot file
 )
 if [ "${1:-}" = --cross ]; then
