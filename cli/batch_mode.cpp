@@ -75,10 +75,11 @@ public:
 private:
     bool Refill()
     {
-        errno = 0;
-        filled_ = std::fread(block_.data(), 1, block_.size(), stream_);
         position_ = 0;
-        if (filled_ == 0 && std::ferror(stream_) != 0) {
+        filled_ = 0;
+        errno = 0;
+        const std::ptrdiff_t count = ReadAvailable(stream_, block_.data(), block_.size());
+        if (count < 0) {
             const int error = errno;
             std::string message = "Lesefehler in " + source_;
             if (error != 0) {
@@ -86,6 +87,7 @@ private:
             }
             throw ReadError{message + "."};
         }
+        filled_ = static_cast<std::size_t>(count);
         return filled_ != 0;
     }
 

@@ -24,6 +24,12 @@ bool IsTerminal(std::FILE* stream)
     return _isatty(_fileno(stream)) != 0;
 }
 
+std::ptrdiff_t ReadAvailable(std::FILE* stream, char* buffer, std::size_t size)
+{
+    const auto limit = static_cast<unsigned int>(size < (1U << 30U) ? size : (1U << 30U));
+    return _read(_fileno(stream), buffer, limit);
+}
+
 #else
 
 void ReserveStandardDescriptors()
@@ -45,6 +51,16 @@ void ReserveStandardDescriptors()
 bool IsTerminal(std::FILE* stream)
 {
     return isatty(fileno(stream)) != 0;
+}
+
+std::ptrdiff_t ReadAvailable(std::FILE* stream, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = read(fileno(stream), buffer, size);
+        if (count >= 0 || errno != EINTR) {
+            return count;
+        }
+    }
 }
 
 #endif

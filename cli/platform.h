@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,12 @@ namespace korvalin::cli {
 // direction (stdin write-only, stdout and stderr read-only): using it then fails visibly instead
 // of silently succeeding, and "korvalin-calc ... >&-" reports a write failure.
 void ReserveStandardDescriptors();
+
+// Reads up to `size` bytes of the stream's descriptor, returning as soon as some are there (fread
+// would wait for a whole block, while a co-process sends one line and waits for its answer).
+// Returns the count, 0 at the end of the input, or -1 with errno set. The stream's own stdio
+// buffer must not be used for reading as well.
+std::ptrdiff_t ReadAvailable(std::FILE* stream, char* buffer, std::size_t size);
 
 // True when the stream is an interactive terminal (answers are then written line by line).
 bool IsTerminal(std::FILE* stream);
