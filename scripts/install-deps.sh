@@ -11,6 +11,7 @@ packages=(
   locales
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
   desktop-file-utils appstream dpkg-dev fakeroot file
+  mandoc
 )
 
 missing=()
