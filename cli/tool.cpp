@@ -51,6 +51,12 @@ int RunSingleMode(const Options& options, char decimalSeparator)
     return RunSingle(std::get<Request>(parsed), decimalSeparator, output);
 }
 
+// Asks the locale only when no -d was given.
+char DecimalSeparator(const Options& options)
+{
+    return options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
+}
+
 int RunMode(const Options& options)
 {
     switch (options.mode) {
@@ -67,11 +73,11 @@ int RunMode(const Options& options)
         return kExitSuccess;
     }
     case Mode::Batch:
-        return RunBatchMode(options, options.decimalSeparator.value_or(ReadLocaleDecimalSeparator()));
+        return RunBatchMode(options, DecimalSeparator(options));
     case Mode::Single:
         break;
     }
-    return RunSingleMode(options, options.decimalSeparator.value_or(ReadLocaleDecimalSeparator()));
+    return RunSingleMode(options, DecimalSeparator(options));
 }
 
 }  // namespace
