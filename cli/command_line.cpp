@@ -3,6 +3,10 @@
 #include <getopt.h>
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
 
 #include "cli/request.h"
 #include "core/decimal_separator.h"

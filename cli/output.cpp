@@ -1,6 +1,10 @@
 #include "cli/output.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "cli/platform.h"
 

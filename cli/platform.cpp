@@ -1,6 +1,9 @@
 #include "cli/platform.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <string>
 
 #ifdef _WIN32
 #include <io.h>

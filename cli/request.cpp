@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstddef>
-#include <utility>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
 
 #include "core/errors.h"
 

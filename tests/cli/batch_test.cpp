@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "run_calc.h"
