@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "run_calc.h"
 
 namespace {
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-d", "5", "delta-to-star", "1", "2", "3"},
                   "Ungeeignetes Dezimaltrennzeichen '5' (ein Zeichen, keine Ziffer, kein Vorzeichen, kein e)."),
         UsageCase("BatchWithTwoFiles", {"--batch", "a", "b"}, "--batch liest höchstens eine DATEI, gegeben: 2.")),
-    testing::PrintToStringParamName());
+    CaseName());
 
 // Columns on a terminal: UTF-8 continuation bytes take none.
 std::size_t Columns(const std::string& line)

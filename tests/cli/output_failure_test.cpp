@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "run_calc.h"
 
 namespace {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ManyLines(20000), kNoReader},
                     WriteFailureCase{"LineBufferedBatchToFullDisk", Sink::DevFull,
                                      {"--line-buffered", "--batch"}, ManyLines(3), kFull}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 // A failed calculation with nowhere to write still says that the writing failed.
 TEST(WriteFailureTest, WriteFailureWinsOverCalculationFailure)
