@@ -16,6 +16,8 @@ expected=(
   share/icons/hicolor/scalable/apps/$app_id.svg
   share/metainfo/$app_id.metainfo.xml
   share/man/man1/korvalin-calc.1
+  share/man/de/man1/korvalin-calc.1
+  share/bash-completion/completions/korvalin-calc
   share/doc/korvalin/screenshot.png
 )
 status=0

@@ -15,6 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2
   dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
   desktop-file-utils appstream dpkg-dev fakeroot file
+  mandoc
 )
 if [ "${1:-}" = --cross ]; then
   packages+=(
