@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include "ui/error_reporting.h"
@@ -67,6 +68,7 @@ int RunApplication(int argc, char** argv)
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korvalin.Korvalin"));
     for (const QString& warning : std::as_const(heldBackWarnings)) {
         qWarning("%s", qPrintable(warning));
     }
