@@ -7,32 +7,38 @@ binary=$1
 shot=${2:-smoke-test.png}
 source "$(dirname "$0")/xvfb-window.sh"
 
+# Share of lime pixels in the result field Rs1 (at 360,368, 137 x 28) of screenshot $1.
+rs1_lime_share() {
+  convert "$1" -crop 137x28+360+368 +repage -fuzz 25% -fill white -opaque '#00ff00' \
+    -fill black +opaque white -format '%[fx:mean]' info:
+}
+
+# True once the window's screenshot shows lime digits in Rs1 on its black ground.
+rs1_written() {
+  import -window "$window" "$shot" && awk -v share="$(rs1_lime_share "$shot")" 'BEGIN { exit !(share > 0.02) }'
+}
+
 start_xvfb 1280x1024
 start_window "$binary"
-sleep 0.5
 xdotool windowfocus --sync "$window"
+if rs1_written; then
+  echo "FAIL: Rs1 shows a result before any calculation" >&2
+  exit 1
+fi
 
 # The focus starts in Rd1: replace 40 by 30, then calculate with Enter.
 xdotool key --window "$window" ctrl+a
 xdotool type --window "$window" --delay 30 "30"
 xdotool key --window "$window" Return
-sleep 0.5
-import -window "$window" "$shot"
-# The result field Rs1 (at 360,368, 137 x 28) must now hold lime digits on its black ground.
-lime=$(convert "$shot" -crop 137x28+360+368 +repage -fuzz 25% -fill white -opaque '#00ff00' \
-       -fill black +opaque white -format '%[fx:mean]' info:)
-if ! awk -v share="$lime" 'BEGIN { exit !(share > 0.02) }'; then
-  echo "FAIL: no result written into Rs1 (lime share $lime)" >&2
+if ! wait_for "$xvfb_deadline" rs1_written; then
+  echo "FAIL: no result written into Rs1 (lime share $(rs1_lime_share "$shot"))" >&2
   exit 1
 fi
 
 xdotool key --window "$window" alt+c
-status=0
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program" 2>/dev/null; then
+if ! wait_for_exit "$xvfb_deadline"; then
   echo "FAIL: Alt+C did not close the window" >&2
   exit 1
 fi
-wait "$program" || status=$?
 echo "exit code $status; screenshot $shot"
 [ "$status" -eq 0 ]

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "case_name.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"SeparatorMissing", {"-d"}, 2, "", "*"},
         CliCase{"SeparatorTooLong", {"-d", ",,", "delta-to-star", "1", "2", "3"}, 2, "", "*"},
         CliCase{"SeparatorIsDigit", {"-d", "5", "delta-to-star", "1", "2", "3"}, 2, "", "*"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(CliTest, HelpGoesToStdoutWithExitZero)
 {

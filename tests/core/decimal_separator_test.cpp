@@ -11,6 +11,7 @@
 
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
+#include "case_name.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"AllOverridesGermanNumeric", "C.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", '.'},
                     LocaleCase{"GermanAll", "de_DE.UTF-8", "C", "C", ','},
                     LocaleCase{"NotInstalledFallsBackToPoint", "xx_XX.UTF-8", nullptr, nullptr, '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(LocaleSeparatorTest, GermanLocaleReadsCommaButLeavesWritingAndTheRuntimeAlone)
 {

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "case_name.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LargestDouble", "1.7976931348623157e308", '.', 1.7976931348623157e308},
         ParseCase{"LongFractionTail", "0." + std::string(4940, '0') + "1", '.', 0.0},
         ParseCase{"TwentyFiveDigits", "1234567890123456789012345", '.', 1234567890123456789012345.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 struct InvalidCase {
     const char* name;
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             "2",
                                             3),
                                 '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST(ParseNumberTest, WellFormedValuesBeyondTheDoubleRangeOverflow)
 {
@@ -146,6 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ExponentFormAbove40Digits", 1.5e300, "1.5000000000E+300"},
         FormatCase{"ExponentFormNegative", -1.7976931348623157e308, "-1.7976931349E+308"},
         FormatCase{"Infinity", HUGE_VAL, "inf"}, FormatCase{"NotANumber", std::nan(""), "nan"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -3,12 +3,47 @@
 
 #include <QMessageBox>
 #include <QProcess>
-#include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/errors.h"
 #include "ui/application.h"
 #include "window_fixture.h"
+
+namespace {
+
+// What the program printed and how it ended. Its own lines start with its name; lines from the
+// libraries below it (Qt's "XDG_RUNTIME_DIR not set" on a machine's first run, for one) are kept
+// in stderrText for the failure message but are not the program's to count.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArrayList ownLines;
+    QByteArray stderrText;
+};
+
+ProgramRun RunProgram(const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
+    ProgramRun run;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        run.stderrText = "the program did not end normally within 30 s";
+        return run;
+    }
+    run.exitCode = program.exitCode();
+    run.stderrText = program.readAllStandardError();
+    for (const QByteArray& line : run.stderrText.split('\n')) {
+        if (line.startsWith("korvalin: ")) {
+            run.ownLines << line;
+        }
+    }
+    return run;
+}
+
+}  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -71,24 +106,21 @@ private slots:
         QString title;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int waited = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box != nullptr) {
-                text = box->text();
-                title = box->windowTitle();
-                format = box->textFormat();
-                icon = box->icon();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            } else if (++waited > 200) {
-                qFatal("error box did not appear");
-            }
-        });
-        poll.start(20);
         korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
-        reporter.Report(message.toStdString());
-        poll.stop();
+        const QString failure = AnswerModalBox([&] { reporter.Report(message.toStdString()); },
+                                               [&](QWidget* widget) {
+                                                   auto* box = qobject_cast<QMessageBox*>(widget);
+                                                   if (box == nullptr) {
+                                                       return;  // not the error box: left open, fails
+                                                   }
+                                                   text = box->text();
+                                                   title = box->windowTitle();
+                                                   format = box->textFormat();
+                                                   icon = box->icon();
+                                                   QTest::mouseClick(box->button(QMessageBox::Ok),
+                                                                     Qt::LeftButton);
+                                               });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(text, shown);
         QCOMPARE(title, QStringLiteral("korvalin"));
         QCOMPARE(format, Qt::PlainText);
@@ -106,13 +138,14 @@ private slots:
         rd2->selectAll();
         QTest::keyClicks(rd2, QStringLiteral("abc"));
         QString shown;
-        QTimer::singleShot(100, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            shown = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        QTest::keyClick(rd2, Qt::Key_Return);
+        const QString failure = AnswerModalBox([&] { QTest::keyClick(rd2, Qt::Key_Return); },
+                                               [&](QWidget* box) {
+                                                   if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                                                       shown = messageBox->text();
+                                                   }
+                                                   QTest::keyClick(box, Qt::Key_Return);
+                                               });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(shown, QStringLiteral("'abc' ist kein gültiger Gleitkommawert."));
         QCOMPARE(form.focusWidget(), rd2);
         // Back in the window (a window manager does this when the box closes).
@@ -136,32 +169,28 @@ private slots:
 
     void without_a_display_the_program_says_so_in_one_line()
     {
-        QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QString::fromLatin1(name));
         }
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QByteArray error = program.readAllStandardError();
-        QCOMPARE(error.count('\n'), 1);
-        QVERIFY2(error.contains("keine grafische Anzeige"), error.constData());
+        const ProgramRun unset = RunProgram(environment);
+        QCOMPARE(unset.exitCode, 1);
+        QCOMPARE(unset.ownLines.size(), 1);
+        QVERIFY2(unset.ownLines.front().contains("keine grafische Anzeige"), unset.stderrText.constData());
 
-        // A display that cannot be reached gives the same kind of line, not a crash.
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QByteArray unreachable = program.readAllStandardError();
-        QCOMPARE(unreachable.count('\n'), 1);
-        QVERIFY2(unreachable.contains("keine grafische Anzeige"), unreachable.constData());
+        // A display that cannot be reached gives the same kind of line, not a crash. The display
+        // is a socket path in a folder made for this test alone, so no X server can be listening
+        // there, whatever runs on the machine; a display number or a TCP port could be in use.
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        environment.insert(QStringLiteral("DISPLAY"), folder.filePath(QStringLiteral("X0")));
+        const ProgramRun unreachable = RunProgram(environment);
+        QCOMPARE(unreachable.exitCode, 1);
+        QCOMPARE(unreachable.ownLines.size(), 1);
+        QVERIFY2(unreachable.ownLines.front().contains("keine grafische Anzeige"),
+                 unreachable.stderrText.constData());
     }
 };
 
-QTEST_MAIN(ShellTest)
+KORVALIN_QTEST_MAIN(ShellTest)
 #include "shell_test.moc"

@@ -206,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowBehaviourTest)
+KORVALIN_QTEST_MAIN(WindowBehaviourTest)
 #include "window_behaviour_test.moc"

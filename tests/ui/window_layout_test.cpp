@@ -170,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowLayoutTest)
+KORVALIN_QTEST_MAIN(WindowLayoutTest)
 #include "window_layout_test.moc"
