@@ -6,24 +6,10 @@
 set -euo pipefail
 binary=$1
 entry=$2
+source "$(dirname "$0")/xvfb-window.sh"
 
-# Xvfb picks a free display itself and writes its number into the pipe.
-exec {display_fd}< <(Xvfb -displayfd 1 -screen 0 800x700x24 -nolisten tcp 2>/dev/null & echo "xvfb $!"; wait)
-read -r _ xvfb <&"$display_fd"
-program=""
-trap 'kill $program $xvfb 2>/dev/null || true' EXIT
-read -r -t 30 number <&"$display_fd" || { echo "FAIL: Xvfb reported no display" >&2; exit 1; }
-export DISPLAY=:$number
-
-QT_QPA_PLATFORM=xcb "$binary" &
-program=$!
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^KorvalinUmwandlung$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  kill -0 "$program" 2>/dev/null || { echo "FAIL: the program ended before its window appeared" >&2; exit 1; }
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: window did not appear" >&2; exit 1; }
+start_xvfb 800x700
+start_window "$binary"
 
 wm_class=$(xprop -id "$window" WM_CLASS)
 echo "$wm_class"
