@@ -1,7 +1,8 @@
 # `make package`: a Debian package. dpkg-shlibdeps derives the library dependencies from what the
 # programs link; the rest is what the window needs at run time that no library reference shows.
 
-set(KORVALIN_MAINTAINER "Korvalin developers <korvalin@localhost>" CACHE STRING
+set(korvalin_placeholder_maintainer "Korvalin developers <korvalin@localhost>")
+set(KORVALIN_MAINTAINER "${korvalin_placeholder_maintainer}" CACHE STRING
     "Maintainer field of the Debian package and signature of its changelog")
 
 set(CPACK_GENERATOR DEB)
@@ -29,22 +30,22 @@ set(CPACK_STRIP_FILES ON)
 # Stripping as Debian's dh_strip does, also without the compiler's version notes. Deferred to the
 # end of the top-level directory so it runs after the programs' own install rules.
 include(GNUInstallDirs)
-find_program(KORVALIN_OBJCOPY NAMES objcopy REQUIRED)
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL install CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program korvalin korvalin-calc)
-      set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
-      if(EXISTS \"\${path}\")
-        execute_process(COMMAND \"${KORVALIN_OBJCOPY}\" --remove-section=.comment
-                                --remove-section=.note \"\${path}\" COMMAND_ERROR_IS_FATAL ANY)
-      endif()
-    endforeach()
-  endif()")
-
+if(CMAKE_OBJCOPY)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL install CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program korvalin korvalin-calc)
+        set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+        if(EXISTS \"\${path}\")
+          execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                  --remove-section=.note \"\${path}\" COMMAND_ERROR_IS_FATAL ANY)
+        endif()
+      endforeach()
+    endif()")
+endif()
 
 # The project has no public mail address yet. Until KORVALIN_MAINTAINER names a real one, the
 # package says so to lintian instead of inventing a host.
-if(KORVALIN_MAINTAINER MATCHES "@localhost>$")
+if(KORVALIN_MAINTAINER STREQUAL korvalin_placeholder_maintainer)
   file(CONFIGURE OUTPUT lintian-overrides CONTENT [[
 # The project has no public mail address yet; set KORVALIN_MAINTAINER to a real one when it has.
 korvalin: bogus-mail-host Maintainer korvalin@localhost
