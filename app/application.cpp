@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
@@ -119,6 +120,9 @@ int RunApplication(char* programName)
     const QtMessageHandler previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argumentCount, arguments.data());
     qInstallMessageHandler(previousHandler);
+    // Ties the window to its menu entry: docks and task switchers show the entry's icon and group
+    // the window with its launcher (the Wayland app id; on X11 the entry names the window class).
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.korvalin.Korvalin"));
     for (const QString& warning : std::as_const(heldBackWarnings)) {
         qWarning("%s", qPrintable(warning));
     }

@@ -18,6 +18,7 @@
 
 #include "core/decimal_separator.h"
 #include "core/network_calc.h"
+#include "ui/accessible_roles.h"
 #include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
@@ -211,6 +212,7 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     : QWidget(parent), reporter_(reporter), decimalSeparator_(korvalin::ReadLocaleDecimalSeparator())
 {
     setObjectName(QStringLiteral("Form1"));
+    korvalin::ui::InstallAccessibleRoles();
     setWindowTitle(QStringLiteral("KorvalinUmwandlung"));
     setWindowIcon(korvalin::ui::ApplicationIcon());
     setFont(WindowFont(kSmallFont));
@@ -238,6 +240,10 @@ void TForm1::CreateControls()
     const QFont smallBoldRed = WindowFont(kSmallFont, true);
 
     Image1 = Place(new NetworkPicture(this), "Image1", QRect(8, 0, 513, 305), small);
+    Image1->setAccessibleName(QStringLiteral("Schaltbild Dreieck und Stern"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Links das Dreieck aus Rd1, Rd2 und Rd3, mit R4 und R5 zur Brücke ergänzt; rechts der "
+                       "gleichwertige Stern aus Rs1, Rs2 und Rs3 mit denselben R4 und R5."));
     Dreieck = MakeLabel(this, "Dreieck", QRect(120, 88, 45, 13), QStringLiteral("Dreieck"), smallBoldRed);
     Label2 = MakeLabel(this, "Label2", QRect(376, 120, 31, 13), QStringLiteral("Stern"), smallBoldRed);
     SetColors(Dreieck, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText, kRed);
@@ -253,6 +259,10 @@ void TForm1::CreateControls()
                                         QStringLiteral("Stern     >>---->  Dreieck")},
                                        0, this),
                         "RadioGroup1", QRect(208, 304, 145, 57), small);
+    // Read aloud, the arrows of the item texts are only punctuation.
+    RadioGroup1->setAccessibleName(QStringLiteral("Richtung"));
+    RadioGroup1->item(0)->setAccessibleName(QStringLiteral("Dreieck nach Stern"));
+    RadioGroup1->item(1)->setAccessibleName(QStringLiteral("Stern nach Dreieck"));
 
     Edit1 = MakeEdit(this, "Edit1", QRect(56, 360, 145, 28), QStringLiteral("40"), Field::Rd1);
     Edit2 = MakeEdit(this, "Edit2", QRect(56, 393, 145, 28), QStringLiteral("60"), Field::Rd2);
