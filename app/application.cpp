@@ -41,10 +41,12 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     if (type == QtFatalMsg) {
         if (displayUnreachable) {
-            std::fputs("korvalin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
-                       stderr);
+            std::fputs(
+                "korvalin: keine grafische Anzeige erreichbar (DISPLAY oder WAYLAND_DISPLAY prüfen).\n",
+                stderr);
         } else {
-            std::fprintf(stderr, "korvalin: Qt-Plattform-Plugin \"%s\" nicht gefunden (QT_QPA_PLATFORM prüfen).\n",
+            std::fprintf(stderr,
+                         "korvalin: Qt-Plattform-Plugin \"%s\" nicht gefunden (QT_QPA_PLATFORM prüfen).\n",
                          qgetenv("QT_QPA_PLATFORM").constData());
         }
         std::fflush(stderr);

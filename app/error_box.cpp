@@ -88,7 +88,8 @@ int LineCount(const QString& text, const QFont& font, const QTextOption& option,
 // Composes what the box shows of message: the quoted part (from the first to the last
 // apostrophe, as the number messages quote a field text) isolated and, where the whole would
 // take more than maxLines lines at width, shortened in its middle.
-ShownText Compose(const QString& message, const QFont& font, const QTextOption& option, int width, int maxLines)
+ShownText Compose(const QString& message, const QFont& font, const QTextOption& option, int width,
+                  int maxLines)
 {
     const qsizetype open = message.indexOf(QLatin1Char('\''));
     const qsizetype close = message.lastIndexOf(QLatin1Char('\''));
@@ -173,7 +174,8 @@ public:
         const QTextCursor cursor = textCursor();
         QString selected;
         const QString plain = toPlainText();
-        for (qsizetype index = cursor.selectionStart(); index < cursor.selectionEnd() && index < plain.size(); ++index) {
+        for (qsizetype index = cursor.selectionStart(); index < cursor.selectionEnd() && index < plain.size();
+             ++index) {
             if (!addedMarks_.contains(index)) {
                 selected += plain.at(index);
             }
@@ -217,7 +219,8 @@ public:
         // At most half the screen's height, which leaves ample room for the title bar, the
         // margins and the OK button on any screen.
         const int maxLines = std::max(1, available.height() / 2 / metrics.lineSpacing());
-        text_ = new MessageText(Compose(message, font, MessageText::TextOption(), width, maxLines), font, width, this);
+        text_ = new MessageText(Compose(message, font, MessageText::TextOption(), width, maxLines), font,
+                                width, this);
         layout()->replaceWidget(label, text_);
         label->hide();
     }

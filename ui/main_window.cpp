@@ -283,8 +283,8 @@ void TForm1::CreateControls()
     BitBtn3 = MakeButton(this, "BitBtn3", QRect(24, 560, 97, 25), QStringLiteral("Löschen"),
                          korvalin::ui::ButtonGlyph::Cancel);
 
-    Rges_GroupBox1 =
-        Place(new CaptionedGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1", QRect(0, 464, 505, 81), small);
+    Rges_GroupBox1 = Place(new CaptionedGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1",
+                           QRect(0, 464, 505, 81), small);
     Rges_GroupBox1->setAutoFillBackground(true);
     SetColors(Rges_GroupBox1, QPalette::Window, kSilver, QPalette::Button, kSilver);
     Label8 = MakeLabel(Rges_GroupBox1, "Label8", QRect(120, 21, 30, 20), QStringLiteral("R4="), large);

@@ -2,8 +2,8 @@
 // Ctrl+C, selectable, and with the user's field text kept from turning the message around.
 #include <functional>
 
-#include <QClipboard>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -104,7 +104,8 @@ private slots:
             copied = QApplication::clipboard()->text();
         });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY2(screen.contains(box),
+                 qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
         QVERIFY(box.contains(okButton));
         QVERIFY(shown.contains(QChar(0x2026)));
         QVERIFY(shown.size() < 20000);
@@ -118,21 +119,22 @@ private slots:
         QString copied;
         QString selected;
         QApplication::clipboard()->clear();
-        const QString failure = WithErrorBox(QuotedNumberError(QStringLiteral("abc")), [&](QMessageBox* messageBox) {
-            QTest::keyClick(messageBox, Qt::Key_C, Qt::ControlModifier);
-            copied = QApplication::clipboard()->text();
-            // A double click on the last word selects it, as in any text the user may copy.
-            auto* view = messageBox->findChild<QTextEdit*>();
-            if (view == nullptr || !view->isVisible()) {
-                return;
-            }
-            QTextCursor end(view->document());
-            end.movePosition(QTextCursor::End);
-            const QRect lastCharacter = view->cursorRect(end);
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               lastCharacter.center() - QPoint(8, 0));
-            selected = view->textCursor().selectedText();
-        });
+        const QString failure =
+            WithErrorBox(QuotedNumberError(QStringLiteral("abc")), [&](QMessageBox* messageBox) {
+                QTest::keyClick(messageBox, Qt::Key_C, Qt::ControlModifier);
+                copied = QApplication::clipboard()->text();
+                // A double click on the last word selects it, as in any text the user may copy.
+                auto* view = messageBox->findChild<QTextEdit*>();
+                if (view == nullptr || !view->isVisible()) {
+                    return;
+                }
+                QTextCursor end(view->document());
+                end.movePosition(QTextCursor::End);
+                const QRect lastCharacter = view->cursorRect(end);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   lastCharacter.center() - QPoint(8, 0));
+                selected = view->textCursor().selectedText();
+            });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(copied, QStringLiteral("'abc' ist kein gültiger Gleitkommawert."));
         QCOMPARE(selected, QStringLiteral("Gleitkommawert"));
@@ -146,19 +148,20 @@ private slots:
         qreal quoteX = 0;
         qreal wordX = 0;
         qreal stopX = 0;
-        const QString failure = WithErrorBox(QuotedNumberError(QStringLiteral("\u202Eabc")), [&](QMessageBox* messageBox) {
-            shown = ShownText(messageBox);
-            auto* view = messageBox->findChild<QTextEdit*>();
-            if (view == nullptr) {
-                return;
-            }
-            const QString plain = view->toPlainText();
-            QTextLayout* layout = view->document()->firstBlock().layout();
-            const QTextLine line = layout->lineAt(0);
-            quoteX = line.cursorToX(0);
-            wordX = line.cursorToX(static_cast<int>(plain.indexOf(QStringLiteral("ist"))));
-            stopX = line.cursorToX(static_cast<int>(plain.size() - 1));
-        });
+        const QString failure =
+            WithErrorBox(QuotedNumberError(QStringLiteral("\u202Eabc")), [&](QMessageBox* messageBox) {
+                shown = ShownText(messageBox);
+                auto* view = messageBox->findChild<QTextEdit*>();
+                if (view == nullptr) {
+                    return;
+                }
+                const QString plain = view->toPlainText();
+                QTextLayout* layout = view->document()->firstBlock().layout();
+                const QTextLine line = layout->lineAt(0);
+                quoteX = line.cursorToX(0);
+                wordX = line.cursorToX(static_cast<int>(plain.indexOf(QStringLiteral("ist"))));
+                stopX = line.cursorToX(static_cast<int>(plain.size() - 1));
+            });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(shown, QStringLiteral("'\u2068\u202Eabc\u2069' ist kein gültiger Gleitkommawert."));
         QVERIFY(quoteX < wordX);

@@ -9,9 +9,9 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "core/errors.h"
 #include "app/application.h"
 #include "app/error_box.h"
+#include "core/errors.h"
 #include "window_fixture.h"
 
 namespace {

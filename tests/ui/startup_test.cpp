@@ -18,10 +18,10 @@ class XServer {
 public:
     XServer()
     {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x1024x24")});
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x1024x24")});
         QDeadlineTimer deadline(kWaitMs);
         while (!server_.canReadLine() && !deadline.hasExpired() && server_.state() != QProcess::NotRunning) {
             server_.waitForReadyRead(100);
@@ -96,8 +96,8 @@ WindowInfo WaitForWindow(const XServer& server, const QProcess& program)
 {
     QDeadlineTimer deadline(kWaitMs);
     while (!deadline.hasExpired() && program.state() != QProcess::NotRunning) {
-        const QByteArray info = server.run(QStringLiteral("xwininfo"), {QStringLiteral("-name"),
-                                                                       QStringLiteral("KorvalinUmwandlung")});
+        const QByteArray info = server.run(QStringLiteral("xwininfo"),
+                                           {QStringLiteral("-name"), QStringLiteral("KorvalinUmwandlung")});
         if (!info.isNull() && info.contains("IsViewable")) {
             const auto field = [&](const char* name) {
                 const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\w+)"));
@@ -115,8 +115,9 @@ WindowInfo WaitForWindow(const XServer& server, const QProcess& program)
 // Alt+C, the close button's accelerator, typed into the focused window.
 bool CloseWithAltC(const XServer& server, const WindowInfo& window)
 {
-    return !server.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id,
-                                                   QStringLiteral("key"), QStringLiteral("alt+c")})
+    return !server
+                .run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                                 window.id, QStringLiteral("key"), QStringLiteral("alt+c")})
                 .isNull();
 }
 
@@ -174,7 +175,8 @@ private slots:
         QVERIFY2(!window.id.isEmpty(), "no window");
         const QString descriptors = QStringLiteral("/proc/%1/fd/").arg(program.processId());
         for (const int descriptor : closed) {
-            QCOMPARE(QFileInfo(descriptors + QString::number(descriptor)).symLinkTarget(), QStringLiteral("/dev/null"));
+            QCOMPARE(QFileInfo(descriptors + QString::number(descriptor)).symLinkTarget(),
+                     QStringLiteral("/dev/null"));
         }
         QVERIFY(CloseWithAltC(*server_, window));
         QVERIFY(program.waitForFinished(kWaitMs));
@@ -188,8 +190,9 @@ private slots:
         Program windowManager(server_->environment());
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QDeadlineTimer deadline(kWaitMs);
-        while (server_->run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                   .contains("window id") == false &&
+        while (server_->run(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                       .contains("window id") == false &&
                !deadline.hasExpired()) {
             QTest::qWait(100);
         }
@@ -197,8 +200,10 @@ private slots:
         program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
         const WindowInfo window = WaitForWindow(*server_, program);
         QVERIFY(!window.id.isEmpty());
-        QVERIFY(!server_->run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                                         window.id, QStringLiteral("key"), QStringLiteral("alt+F4")})
+        QVERIFY(!server_
+                     ->run(QStringLiteral("xdotool"),
+                           {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id,
+                            QStringLiteral("key"), QStringLiteral("alt+F4")})
                      .isNull());
         const bool finished = program.waitForFinished(kWaitMs);
         windowManager.terminate();

@@ -200,16 +200,15 @@ private slots:
         QTest::addColumn<bool>("starToDelta");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QStringList>("results");
-        QTest::newRow("star fields from 20 k") << false << QStringList{"40000", "60000", "20000"}
-                                               << QStringList{"20000.0000000000", "10000.0000000000",
-                                                              "6666.6666666667"};
-        QTest::newRow("star fields at 10 G") << false
-                                             << QStringList{"40000000000", "60000000000", "20000000000"}
-                                             << QStringList{"20000000000.0000000000", "10000000000.0000000000",
-                                                            "6666666666.6666669840"};
-        QTest::newRow("delta fields from 100 k") << true << QStringList{"200000", "100000", "50000"}
-                                                 << QStringList{"350000.0000000000", "700000.0000000000",
-                                                                "175000.0000000000"};
+        QTest::newRow("star fields from 20 k")
+            << false << QStringList{"40000", "60000", "20000"}
+            << QStringList{"20000.0000000000", "10000.0000000000", "6666.6666666667"};
+        QTest::newRow("star fields at 10 G")
+            << false << QStringList{"40000000000", "60000000000", "20000000000"}
+            << QStringList{"20000000000.0000000000", "10000000000.0000000000", "6666666666.6666669840"};
+        QTest::newRow("delta fields from 100 k")
+            << true << QStringList{"200000", "100000", "50000"}
+            << QStringList{"350000.0000000000", "700000.0000000000", "175000.0000000000"};
     }
 
     void results_show_their_first_digits()
@@ -221,7 +220,8 @@ private slots:
         const int firstInput = starToDelta ? 4 : 1;
         const int firstResult = starToDelta ? 1 : 4;
         if (starToDelta) {
-            QTest::mouseClick(window.control("RadioGroup1")->findChildren<QRadioButton*>().at(1), Qt::LeftButton);
+            QTest::mouseClick(window.control("RadioGroup1")->findChildren<QRadioButton*>().at(1),
+                              Qt::LeftButton);
         }
         QTest::mouseClick(window.control("Rges_CheckBox1"), Qt::LeftButton);
         for (int index = 0; index < 3; ++index) {

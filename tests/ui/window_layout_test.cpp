@@ -209,7 +209,8 @@ private slots:
         int frameLine = -1;  // the first row that is darker than silver across the group's middle
         for (int y = deviceY(0); y < deviceY(30) && frameLine < 0; ++y) {
             const QList<QColor> colours = row(y, deviceX(200), deviceX(280));
-            if (std::all_of(colours.begin(), colours.end(), [](const QColor& c) { return c.lightness() < 170; })) {
+            if (std::all_of(colours.begin(), colours.end(),
+                            [](const QColor& c) { return c.lightness() < 170; })) {
                 frameLine = y;
             }
         }
@@ -223,10 +224,13 @@ private slots:
                 captionBottom = y;
             }
         }
-        QVERIFY2(captionTop < frameLine && frameLine < captionBottom,
-                 qPrintable(QStringLiteral("caption %1-%2, frame %3").arg(captionTop).arg(captionBottom).arg(frameLine)));
+        QVERIFY2(
+            captionTop < frameLine && frameLine < captionBottom,
+            qPrintable(
+                QStringLiteral("caption %1-%2, frame %3").arg(captionTop).arg(captionBottom).arg(frameLine)));
         const int r4Top = static_cast<int>(window.edit(7)->mapTo(&window.form, QPoint(0, 0)).y() * scale);
-        QVERIFY2(r4Top - frameLine >= 3, qPrintable(QStringLiteral("R4 at %1, frame %2").arg(r4Top).arg(frameLine)));
+        QVERIFY2(r4Top - frameLine >= 3,
+                 qPrintable(QStringLiteral("R4 at %1, frame %2").arg(r4Top).arg(frameLine)));
     }
 };
 
