@@ -67,6 +67,7 @@ test-cross:
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
 	bench/startup.sh build/bench/startup_bench 25
+	bench/batch.sh build/cli/korvalin-calc
 
 screenshot: build
 	CALCULATE=1 scripts/screenshot.sh build/app/korvalin docs/screenshot.png 1
