@@ -72,7 +72,9 @@ screenshot: build
 	CALCULATE=1 scripts/screenshot.sh build/app/korvalin docs/screenshot.png 1
 
 # A Debian package, installable with: apt-get install ./build/korvalin_*.deb
-package: deps
+# Installs and builds only what the package holds: no test, benchmark or fuzzing tools.
+package:
+	@bash scripts/install-deps.sh --package
 	cmake --preset package
 	cmake --build --preset package
 	cd build-package && cpack -G DEB

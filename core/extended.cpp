@@ -164,7 +164,7 @@ PortableExtended PortableExtended::FromBinary(bool negative, std::uint64_t signi
     return Round(negative, significand, false, exponent);
 }
 
-PortableExtended PortableExtended::PowerOfTen(std::int64_t n)
+PortableExtended PortableExtended::LargePowerOfTen(std::int64_t n)
 {
     if (n > kMaxPowerOfTen) {
         return Infinity();
@@ -372,7 +372,7 @@ ExtendedBits PortableExtended::Bits() const
 
 #if KORVALIN_HAS_X87_EXTENDED
 
-X87Extended X87Extended::PowerOfTen(std::int64_t n)
+X87Extended X87Extended::LargePowerOfTen(std::int64_t n)
 {
     static const std::vector<long double> kPowers = [] {
         std::vector<long double> powers;

@@ -27,6 +27,7 @@
 //
 // Not installed and not included by public headers: callers of the core only ever see doubles.
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +69,20 @@ struct BinaryPowerOfTen {
 // The table of 10^0 ... 10^kMaxPowerOfTen, computed on first use.
 const BinaryPowerOfTen& RoundedPowerOfTen(int n);
 
+// 10^0 ... 10^27, exact in 64 bits: the powers that ordinary texts and every written result use,
+// at hand without the table.
+inline constexpr int kExactPowersOfTen = 28;
+inline constexpr auto kExactBinaryPowersOfTen = [] {
+    std::array<BinaryPowerOfTen, kExactPowersOfTen> powers{};
+    std::uint64_t fivePower = 1;
+    for (int n = 0; n < kExactPowersOfTen; ++n) {
+        const int shift = std::countl_zero(fivePower);
+        powers[static_cast<std::size_t>(n)] = {fivePower << shift, n - shift};
+        fivePower *= 5;
+    }
+    return powers;
+}();
+
 class PortableExtended {
 public:
     // +0.
@@ -78,7 +93,18 @@ public:
     // significand * 2^exponent rounded once, ties to even.
     static PortableExtended FromBinary(bool negative, std::uint64_t significand, int exponent);
     static PortableExtended Infinity(bool negative = false);
-    static PortableExtended PowerOfTen(std::int64_t n);
+    // 10^n for n >= 0, as in RoundedPowerOfTen; infinity beyond kMaxPowerOfTen.
+    static PortableExtended PowerOfTen(std::int64_t n)
+    {
+        if (n < kExactPowersOfTen) {
+            const BinaryPowerOfTen& power = kExactBinaryPowersOfTen[static_cast<std::size_t>(n)];
+            PortableExtended result;
+            result.significand_ = power.significand;
+            result.exponent_ = power.exponent;
+            return result;
+        }
+        return LargePowerOfTen(n);
+    }
 
     friend PortableExtended operator+(const PortableExtended& a, const PortableExtended& b) { return Add(a, b, false); }
     friend PortableExtended operator-(const PortableExtended& a, const PortableExtended& b) { return Add(a, b, true); }
@@ -115,6 +141,7 @@ private:
     static constexpr int kMaxExponent = 16320;   // (2^64 - 1) * 2^16320 is the largest finite value
     enum class Kind : std::uint8_t { Finite, Infinity, NaN };
 
+    static PortableExtended LargePowerOfTen(std::int64_t n);
     static PortableExtended NaN();
     static PortableExtended Zero(bool negative);
     static PortableExtended Add(const PortableExtended& a, const PortableExtended& b, bool subtract);
@@ -129,6 +156,16 @@ private:
 };
 
 #if KORVALIN_HAS_X87_EXTENDED
+
+inline constexpr auto kExactX87PowersOfTen = [] {
+    std::array<long double, kExactPowersOfTen> powers{};
+    long double power = 1;
+    for (auto& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 class X87Extended {
 public:
@@ -147,7 +184,13 @@ public:
         constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
         return X87Extended(negative ? -kInfinity : kInfinity);
     }
-    static X87Extended PowerOfTen(std::int64_t n);
+    static X87Extended PowerOfTen(std::int64_t n)
+    {
+        if (n < kExactPowersOfTen) {
+            return X87Extended(kExactX87PowersOfTen[static_cast<std::size_t>(n)]);
+        }
+        return LargePowerOfTen(n);
+    }
 
     friend X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.value_ + b.value_); }
     friend X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.value_ - b.value_); }
@@ -186,6 +229,8 @@ public:
     [[nodiscard]] long double value() const { return value_; }
 
 private:
+    static X87Extended LargePowerOfTen(std::int64_t n);
+
     long double value_ = 0;
 };
 
@@ -202,7 +247,7 @@ using Extended = PortableExtended;
 //   ScaleByPowerOfTen(FromInteger(66666666667), -10) -> 6.6666666667 rounded to 64 bits
 //   ScaleByPowerOfTen(FromInteger(1), 5000)          -> infinity
 //   ScaleByPowerOfTen(FromInteger(1), -5000)         -> 0
-template <typename T> T ScaleByPowerOfTen(const T& value, std::int64_t exponent)
+template <typename T> inline T ScaleByPowerOfTen(const T& value, std::int64_t exponent)
 {
     return exponent >= 0 ? value * T::PowerOfTen(exponent) : value / T::PowerOfTen(-exponent);
 }

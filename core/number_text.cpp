@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/extended.h"
@@ -51,7 +52,7 @@ constexpr auto kWholeNumberMantissaLimits = [] {
     message += '\'';
     message += text;
     message += "' ist kein gültiger Gleitkommawert";
-    throw NumberError(message);
+    throw NumberError(std::move(message));
 }
 
 // The digits of the mantissa accumulated as value * 10 + digit, each step rounded to extended

@@ -96,8 +96,11 @@ TEST(PowerOfTenTableTest, EveryEntryIsTheExactPowerRoundedToNearestEven)
         }
         ASSERT_EQ(entry.significand, leading) << "10^" << n;
         ASSERT_EQ(entry.exponent, exponent) << "10^" << n;
-        if (n <= 27) {
+        if (n < korvalin::extended::kExactPowersOfTen) {
             ASSERT_FALSE(dropped > 0 && power.AnyBitBelow(dropped)) << "10^" << n << " must be exact";
+            const auto& exact = korvalin::extended::kExactBinaryPowersOfTen[static_cast<std::size_t>(n)];
+            ASSERT_EQ(exact.significand, entry.significand) << "10^" << n;
+            ASSERT_EQ(exact.exponent, entry.exponent) << "10^" << n;
         }
     }
 }
