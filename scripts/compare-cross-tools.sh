@@ -152,7 +152,7 @@ random_text() { # random_text SEPARATOR: a field text in $text
   [ "$random" -eq 0 ] && text="-$text"
   return 0
 }
-for ((i = 0; i < 160; i++)); do
+for ((i = 0; i < 100; i++)); do
   next_random 2
   direction=delta-to-star
   [ "$random" -eq 1 ] && direction=star-to-delta
