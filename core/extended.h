@@ -6,7 +6,8 @@
 //
 // Two types give exactly the same results for the operations below:
 //  - X87Extended wraps the compiler's long double where that is the x87 format (x86 and x86-64
-//    with GCC or Clang); the hardware rounds.
+//    with GCC or Clang); the hardware rounds, with its precision control at 64 bits (Linux's
+//    default, which the program never changes; the differential test would show any other).
 //  - PortableExtended computes the same with 64-bit integers, for machines without x87 (arm64,
 //    whose long double has a 113-bit significand) and compilers whose long double is a double.
 // Extended is the one the core uses: X87Extended where available, unless the build asks for

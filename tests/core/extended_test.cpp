@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "core/extended.h"
 #include "tests/core/extended_operands.h"
 
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {true, 0x7FFF, 0xC000000000000000ULL}},
         RoundingCase{"TenToTheTwentyEighthRoundedOnce", PortableExtended::PowerOfTen(28),
                      {false, 0x3FFF + 93, 0x813F3978F8940984ULL}}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 TEST(PortableExtendedTest, RoundsToDoubleOnceTiesToEven)
 {

@@ -52,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SmallestDenormal", "4.9406564584124654e-324", '.', 4.9406564584124654e-324},
         ParseCase{"LargestDouble", "1.7976931348623157e308", '.', 1.7976931348623157e308},
         ParseCase{"LongFractionTail", "0." + std::string(4940, '0') + "1", '.', 0.0},
-        ParseCase{"TwentyFiveDigits", "1234567890123456789012345", '.', 1234567890123456789012345.0}),
+        ParseCase{"DigitsOnBothSidesOfEight", "12345678.876543219", '.', 12345678.876543219},
+        ParseCase{"NineteenDigitsThenMore", "1844674407370955161.5", '.', 1844674407370955161.5},
+        ParseCase{"TwentyFiveDigits", "1234567890123456789012345", '.', 1234567890123456789012345.0},
+        // Beyond 10^27 the power is the exact one rounded once to 64 bits, on every machine (the
+        // math library's powl gave the neighbouring doubles 6.5811822000000005e-178 and
+        // 5.7576749221000004e+174 here).
+        ParseCase{"PowerBeyondTheExactOnesDividing", "65811822e-185", '.', 6.5811821999999995e-178},
+        ParseCase{"PowerBeyondTheExactOnesMultiplying", "57576749221e164", '.', 5.7576749220999996e+174}),
     CaseName());
 
 struct InvalidCase {
