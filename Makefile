@@ -5,8 +5,8 @@ SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz bench screenshot \
-        package clean
+.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-cross bench \
+        screenshot package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,19 +48,39 @@ test-fuzz: deps
 	./build-fuzz/fuzz/number_text_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  build-fuzz/new-corpus fuzz/corpus 2>&1 | tail -n 15
 
+# Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
+# (run under wine); then one table of console-tool calls through the tool of this machine and both
+# cross-built tools, whose outputs must agree byte for byte.
+test-cross:
+	@bash scripts/install-deps.sh --cross
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+	cmake --preset arm64
+	cmake --build --preset arm64
+	ctest --preset arm64
+	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
+	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
+
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
 	bench/startup.sh build/bench/startup_bench 25
+	bench/batch.sh build/cli/korvalin-calc
 
 screenshot: build
 	CALCULATE=1 scripts/screenshot.sh build/app/korvalin docs/screenshot.png 1
 
 # A Debian package, installable with: apt-get install ./build/korvalin_*.deb
-package: deps
+# Installs and builds only what the package holds: no test, benchmark or fuzzing tools.
+package:
+	@bash scripts/install-deps.sh --package
 	cmake --preset package
 	cmake --build --preset package
 	cd build-package && cpack -G DEB
 	mkdir -p build && cp build-package/korvalin_*.deb build/
 
 clean:
-	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package
+	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows \
+	  build-compare

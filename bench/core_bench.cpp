@@ -1,40 +1,141 @@
-// Reading, writing and a whole "Berechnen" next to the C library doing the same job.
-//   build/bench/core_bench --benchmark_min_time=0.5
+// Reading, writing and a whole "Berechnen", each next to the strongest standard peers doing the
+// same job: strtod, std::from_chars and fast_float for reading, snprintf and std::to_chars for
+// writing, and the run itself once on the x87 type and once on the portable extended type.
+//   build/bench/core_bench --benchmark_min_time=0.5 --benchmark_repetitions=5
+//                          --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <fast_float/fast_float.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/errors.h"
 #include "core/network_calc.h"
 #include "core/number_text.h"
 
+namespace bench {
+void PortableCalculationRun(benchmark::State& state);  // portable_run.cpp
+}
+
 namespace {
 
-const std::array<std::string, 6> kTexts = {"40", "60", "20", "12.5", "3333.3333333333", "1e3"};
+// What users type, and the ten-decimal texts the program writes.
+const std::vector<std::string> kTypedTexts = {"40", "60", "20", "12.5", "3333.3333333333", "1e3"};
+const std::vector<std::string> kTenDecimalTexts = {"6.6666666667",  "20.0000000000",   "10.0000000000",
+                                                   "30.7142857143", "3333.3333333333", "0.1250000000"};
 const std::array<double, 6> kValues = {20.0, 10.0, 20.0 / 3, 30.714285714285715, 1e10 / 3, -0.125};
+
+const std::vector<std::string>& Texts(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? kTypedTexts : kTenDecimalTexts;
+}
+
+void SetTextsLabel(benchmark::State& state)
+{
+    state.SetLabel(state.range(0) == 0 ? "typed" : "ten decimals");
+}
 
 void BM_ParseNumber(benchmark::State& state)
 {
+    const auto& texts = Texts(state);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(korvalin::ParseNumber(kTexts[i++ % kTexts.size()], '.'));
+        benchmark::DoNotOptimize(korvalin::ParseNumber(texts[i++ % texts.size()], '.'));
     }
+    SetTextsLabel(state);
 }
-BENCHMARK(BM_ParseNumber);
+BENCHMARK(BM_ParseNumber)->Arg(0)->Arg(1);
 
-void BM_Baseline_strtod(benchmark::State& state)
+void BM_Peer_fast_float(benchmark::State& state)
 {
+    const auto& texts = Texts(state);
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string& text = kTexts[i++ % kTexts.size()];
+        const std::string& text = texts[i++ % texts.size()];
+        double value = 0;
+        benchmark::DoNotOptimize(fast_float::from_chars(text.data(), text.data() + text.size(), value));
+        benchmark::DoNotOptimize(value);
+    }
+    SetTextsLabel(state);
+}
+BENCHMARK(BM_Peer_fast_float)->Arg(0)->Arg(1);
+
+void BM_Peer_from_chars(benchmark::State& state)
+{
+    const auto& texts = Texts(state);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i++ % texts.size()];
+        double value = 0;
+        benchmark::DoNotOptimize(std::from_chars(text.data(), text.data() + text.size(), value));
+        benchmark::DoNotOptimize(value);
+    }
+    SetTextsLabel(state);
+}
+BENCHMARK(BM_Peer_from_chars)->Arg(0)->Arg(1);
+
+void BM_Peer_strtod(benchmark::State& state)
+{
+    const auto& texts = Texts(state);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i++ % texts.size()];
         char* end = nullptr;
         benchmark::DoNotOptimize(std::strtod(text.c_str(), &end));
         benchmark::DoNotOptimize(end);
     }
+    SetTextsLabel(state);
 }
-BENCHMARK(BM_Baseline_strtod);
+BENCHMARK(BM_Peer_strtod)->Arg(0)->Arg(1);
+
+// Long texts, cost per character: "1111...": the mantissa becomes infinite after about 4900
+// digits, so the text is no number, which the whole text must still be scanned to decide.
+std::string LongDigits(benchmark::State& state)
+{
+    return std::string(static_cast<std::size_t>(state.range(0)), '1');
+}
+
+void BM_ParseNumber_LongText(benchmark::State& state)
+{
+    const std::string text = LongDigits(state);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(korvalin::ParseNumber(text, '.'));
+        } catch (const korvalin::NumberError& error) {
+            benchmark::DoNotOptimize(&error);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ParseNumber_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
+
+void BM_Peer_strtod_LongText(benchmark::State& state)
+{
+    const std::string text = LongDigits(state);
+    for (auto _ : state) {
+        char* end = nullptr;
+        benchmark::DoNotOptimize(std::strtod(text.c_str(), &end));
+        benchmark::DoNotOptimize(end);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Peer_strtod_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
+
+void BM_Peer_fast_float_LongText(benchmark::State& state)
+{
+    const std::string text = LongDigits(state);
+    for (auto _ : state) {
+        double value = 0;
+        benchmark::DoNotOptimize(fast_float::from_chars(text.data(), text.data() + text.size(), value));
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Peer_fast_float_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
 
 void BM_FormatResult(benchmark::State& state)
 {
@@ -45,17 +146,40 @@ void BM_FormatResult(benchmark::State& state)
 }
 BENCHMARK(BM_FormatResult);
 
-void BM_Baseline_snprintf(benchmark::State& state)
+// The same without the std::string, into a fixed buffer like std::to_chars.
+void BM_FormatResultText(benchmark::State& state)
 {
     std::size_t i = 0;
     for (auto _ : state) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.10f", kValues[i++ % kValues.size()]);
-        benchmark::DoNotOptimize(std::string(buffer));
+        benchmark::DoNotOptimize(korvalin::FormatResultText(kValues[i++ % kValues.size()]));
     }
 }
-BENCHMARK(BM_Baseline_snprintf);
+BENCHMARK(BM_FormatResultText);
 
+void BM_Peer_to_chars_fixed10(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::array<char, 64> buffer{};
+        benchmark::DoNotOptimize(std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                               kValues[i++ % kValues.size()], std::chars_format::fixed, 10));
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+BENCHMARK(BM_Peer_to_chars_fixed10);
+
+void BM_Peer_snprintf(benchmark::State& state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::array<char, 64> buffer{};
+        std::snprintf(buffer.data(), buffer.size(), "%.10f", kValues[i++ % kValues.size()]);
+        benchmark::DoNotOptimize(buffer);
+    }
+}
+BENCHMARK(BM_Peer_snprintf);
+
+// Delta to star with the total: three texts read, six values computed, four texts written.
 void BM_CalculationRun(benchmark::State& state)
 {
     korvalin::TextFieldSet fields({"40", "60", "20", "", "", "", "10", "20", ""});
@@ -66,15 +190,17 @@ void BM_CalculationRun(benchmark::State& state)
 }
 BENCHMARK(BM_CalculationRun);
 
+BENCHMARK(bench::PortableCalculationRun)->Name("BM_CalculationRun_Portable");
+
 // The same run done with strtod, double arithmetic and snprintf.
-void BM_Baseline_Run(benchmark::State& state)
+void BM_Peer_Run(benchmark::State& state)
 {
     std::array<std::string, korvalin::kFieldCount> texts = {"40", "60", "20", "", "", "", "10", "20", ""};
     const auto read = [&](std::size_t index) { return std::strtod(texts[index].c_str(), nullptr); };
     const auto write = [&](std::size_t index, double value) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.10f", value);
-        texts[index] = buffer;
+        std::array<char, 64> buffer{};
+        std::snprintf(buffer.data(), buffer.size(), "%.10f", value);
+        texts[index] = buffer.data();
     };
     for (auto _ : state) {
         const double rd1 = read(0);
@@ -93,7 +219,7 @@ void BM_Baseline_Run(benchmark::State& state)
         benchmark::DoNotOptimize(texts);
     }
 }
-BENCHMARK(BM_Baseline_Run);
+BENCHMARK(BM_Peer_Run);
 
 }  // namespace
 

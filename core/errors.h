@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,13 +12,19 @@ namespace korvalin {
 
 // Common base, so a caller can report any calculation failure in one place. message() is the
 // whole text, even where a quoted field text holds a NUL byte that would end what() early.
+// The text is held once and shared by copies of the error: a field text of a million characters
+// is not copied again on its way to the error box.
 class CalcError : public std::runtime_error {
 public:
-    explicit CalcError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
-    [[nodiscard]] const std::string& message() const noexcept { return message_; }
+    explicit CalcError(std::string message)
+        : std::runtime_error(""), message_(std::make_shared<const std::string>(std::move(message)))
+    {
+    }
+    [[nodiscard]] const std::string& message() const noexcept { return *message_; }
+    [[nodiscard]] const char* what() const noexcept override { return message_->c_str(); }
 
 private:
-    std::string message_;
+    std::shared_ptr<const std::string> message_;
 };
 
 // A field text that is not a number:  "'abc' ist kein gültiger Gleitkommawert".

@@ -1,71 +1,65 @@
 #include "core/network_calc.h"
 
-#include <cmath>
-#include <limits>
-
 #include "core/errors.h"
+#include "core/extended.h"
 #include "core/number_text.h"
 
 namespace korvalin {
 namespace {
 
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the formulas need the 64-bit significand of x87 extended precision");
+using extended::Extended;
+using extended::RoundToFiniteDouble;
 
 // Quotients are tested before they are formed, at the operation that would fault, so a run stops
 // at the first bad division just as it would with hardware traps.
-Extended Divide(Extended numerator, Extended denominator)
+Extended Divide(const Extended& numerator, const Extended& denominator)
 {
-    if (denominator == 0) {
+    if (denominator.IsZero()) {
         throw ArithmeticError(
-            std::string(numerator == 0 ? kInvalidOperationMessage : kDivisionByZeroMessage));
+            std::string(numerator.IsZero() ? kInvalidOperationMessage : kDivisionByZeroMessage));
     }
     return numerator / denominator;
 }
 
 // Extended precision holds every intermediate value of these formulas (at most about 1e941);
-// only the final rounding to a double can leave the range.
-double RoundToDouble(Extended value)
+// only the final rounding to a double (RoundToFiniteDouble) can leave the range.
+Extended Widen(double value)
 {
-    const auto result = static_cast<double>(value);
-    if (!std::isfinite(result)) {
-        throw ArithmeticError(std::string(kOverflowMessage));
-    }
-    return result;
-}
-
-Extended X(double value)
-{
-    return static_cast<Extended>(value);
+    return Extended::FromDouble(value);
 }
 
 }  // namespace
 
 StarValues DeltaToStar(const DeltaValues& delta)
 {
-    const Extended sum = RoundToDouble(X(delta.rd1) + X(delta.rd2) + X(delta.rd3));
+    const Extended rd1 = Widen(delta.rd1);
+    const Extended rd2 = Widen(delta.rd2);
+    const Extended rd3 = Widen(delta.rd3);
+    const Extended sum = Widen(RoundToFiniteDouble(rd1 + rd2 + rd3));
     StarValues star;
-    star.rs1 = RoundToDouble(Divide(X(delta.rd1) * X(delta.rd2), sum));
-    star.rs2 = RoundToDouble(Divide(X(delta.rd2) * X(delta.rd3), sum));
-    star.rs3 = RoundToDouble(Divide(X(delta.rd1) * X(delta.rd3), sum));
+    star.rs1 = RoundToFiniteDouble(Divide(rd1 * rd2, sum));
+    star.rs2 = RoundToFiniteDouble(Divide(rd2 * rd3, sum));
+    star.rs3 = RoundToFiniteDouble(Divide(rd1 * rd3, sum));
     return star;
 }
 
 DeltaValues StarToDelta(const StarValues& star)
 {
+    const Extended rs1 = Widen(star.rs1);
+    const Extended rs2 = Widen(star.rs2);
+    const Extended rs3 = Widen(star.rs3);
     DeltaValues delta;
-    delta.rd1 = RoundToDouble(Divide(X(star.rs1) * X(star.rs3), X(star.rs2)) + X(star.rs1) + X(star.rs3));
-    delta.rd2 = RoundToDouble(Divide(X(star.rs1) * X(star.rs2), X(star.rs3)) + X(star.rs1) + X(star.rs2));
-    delta.rd3 = RoundToDouble(Divide(X(star.rs2) * X(star.rs3), X(star.rs1)) + X(star.rs2) + X(star.rs3));
+    delta.rd1 = RoundToFiniteDouble(Divide(rs1 * rs3, rs2) + rs1 + rs3);
+    delta.rd2 = RoundToFiniteDouble(Divide(rs1 * rs2, rs3) + rs1 + rs2);
+    delta.rd3 = RoundToFiniteDouble(Divide(rs2 * rs3, rs1) + rs2 + rs3);
     return delta;
 }
 
 double BridgeTotal(const StarValues& star, double r4, double r5)
 {
-    const Extended left = X(star.rs3) + X(r4);
-    const Extended right = X(star.rs2) + X(r5);
-    return RoundToDouble(Divide(left * right, left + right) + X(star.rs1));
+    const Extended left = Widen(star.rs3) + Widen(r4);
+    const Extended right = Widen(star.rs2) + Widen(r5);
+    return RoundToFiniteDouble(Divide(left * right, left + right) + Widen(star.rs1));
 }
 
 std::string_view FieldName(Field field)

@@ -25,7 +25,8 @@ struct StarValues {
     double rs3 = 0;
 };
 
-// The formulas are evaluated in 80-bit extended precision, each result rounded to a double once.
+// The formulas are evaluated in x87 extended precision (64-bit significand, the same on every
+// machine), each result rounded to a double once.
 // They throw ArithmeticError with
 //   "Gleitkommadivision durch Null"  for a non-zero value divided by zero,
 //   "Ungültige Gleitkommaoperation"  for zero divided by zero,

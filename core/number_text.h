@@ -15,7 +15,9 @@ namespace korvalin {
 //   spaces (code 32 only), an optional "+" or "-", digits with an optional decimal separator
 //   followed by digits (at least one digit or the separator), an optional exponent "E"/"e" with
 //   optional sign and digits (which may be missing: "1e" is 1), then spaces up to the end.
-// The digits are accumulated and scaled in 80-bit extended precision and rounded to a double once.
+// The digits are accumulated and scaled in x87 extended precision (64-bit significand, on every
+// machine the same) and rounded to a double once; powers of ten beyond 10^27 are the exact powers
+// rounded once to 64 bits.
 //   ParseNumber("  40 ", '.')  -> 40
 //   ParseNumber("2,5", ',')    -> 2.5        ParseNumber("2.5", ',') throws NumberError
 //   ParseNumber(",", ',')      -> 0          ParseNumber("-,", ',')  -> -0.0

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The POSIX locale variables; on Windows the separator comes from the user's regional settings,
+// which the cross-build comparison of the console tools covers.
+#ifndef _WIN32
+
 // Sets the three locale variables for one test and restores them afterwards.
 class LocaleEnvironment {
 public:
@@ -91,6 +95,8 @@ TEST(LocaleSeparatorTest, GermanLocaleReadsCommaButLeavesWritingAndTheRuntimeAlo
     std::snprintf(printed, sizeof printed, "%.1f", 2.5);
     EXPECT_STREQ(printed, "2.5") << "the C runtime's numeric locale must stay untouched";
 }
+
+#endif  // _WIN32
 
 TEST(DecimalSeparatorTest, RejectsCharactersTheNumberSyntaxUses)
 {

@@ -1,13 +1,17 @@
 // The shell: the application title, the error box and the guard around every handler.
+#include <memory>
 #include <stdexcept>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
+#include "app/application.h"
+#include "app/error_box.h"
 #include "core/errors.h"
-#include "ui/application.h"
 #include "window_fixture.h"
 
 namespace {
@@ -71,7 +75,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(korvalin::ui::ApplicationTitle(path), title);
+        QCOMPARE(korvalin::app::ApplicationTitle(path), title);
     }
 
     void guard_reports_each_kind_of_error()
@@ -106,7 +110,7 @@ private slots:
         QString title;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
         const QString failure = AnswerModalBox([&] { reporter.Report(message.toStdString()); },
                                                [&](QWidget* widget) {
                                                    auto* box = qobject_cast<QMessageBox*>(widget);
@@ -129,7 +133,7 @@ private slots:
 
     void closing_the_error_box_leaves_the_focus_in_place()
     {
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
         TForm1 form(reporter);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -189,6 +193,22 @@ private slots:
         QCOMPARE(unreachable.ownLines.size(), 1);
         QVERIFY2(unreachable.ownLines.front().contains("keine grafische Anzeige"),
                  unreachable.stderrText.constData());
+    }
+
+    // Qt's own texts, such as an edit field's context menu, are German like the rest of the window.
+    void qt_texts_are_german()
+    {
+        QTranslator translator;
+        QVERIFY(korvalin::app::InstallQtGermanTranslation(translator));
+        WindowFixture window;
+        std::unique_ptr<QMenu> menu(window.edit(1)->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(texts.contains(QStringLiteral("&Rückgängig")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 };
 
