@@ -22,7 +22,9 @@ start_xvfb() {
   xvfb_dir=$(mktemp -d)
   trap 'kill ${program:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$xvfb_dir"' EXIT
   mkfifo "$xvfb_dir/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
+  # -noreset: by default the server resets whenever its last client leaves, and a client that
+  # connects during that reset (the program, while xdotool has just looked for its window) fails.
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
   xvfb=$!
   # The server writes its display number once it accepts connections; end of file means it died.
   local number=""
@@ -61,8 +63,14 @@ start_window() {
   QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$1" &
   program=$!
   window=""
-  if ! wait_for "$xvfb_deadline" eval 'window=$(window_id); [ -n "$window" ]'; then
-    echo "FAIL: window did not appear" >&2
+  if ! wait_for "$xvfb_deadline" eval 'window=$(window_id); [ -n "$window" ] || ! kill -0 "$program" 2>/dev/null'; then
+    echo "FAIL: window did not appear on $DISPLAY" >&2
+    return 1
+  fi
+  if [ -z "$window" ]; then
+    echo "FAIL: the program ended before its window appeared on $DISPLAY" >&2
+    xdpyinfo >/dev/null && echo "(the display answers xdpyinfo)" >&2
+    cat "$xvfb_dir/log" >&2
     return 1
   fi
   last_capture=""

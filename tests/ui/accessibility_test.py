@@ -53,6 +53,8 @@ class WindowAccessibilityTest(unittest.TestCase):
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         cls.binary = sys.argv[1]
         cls.processes = []
+        # Runs also when the set-up fails, unlike tearDownClass.
+        cls.addClassCleanup(cls.stop_processes)
         display = cls.start_xvfb()
         environment = dict(
             os.environ,
@@ -67,7 +69,7 @@ class WindowAccessibilityTest(unittest.TestCase):
         cls.window = wait_for(cls.find_window, "the window in the AT-SPI tree")
 
     @classmethod
-    def tearDownClass(cls):
+    def stop_processes(cls):
         for process in reversed(cls.processes):
             process.terminate()
             try:
@@ -80,7 +82,8 @@ class WindowAccessibilityTest(unittest.TestCase):
     def start_xvfb(cls):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            # -noreset: no server reset when a client leaves, which a client connecting then would not survive.
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
