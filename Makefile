@@ -1,54 +1,85 @@
-# Thin wrapper over CMake. `make run` builds and starts the program, `make test` builds and runs
-# every test; both install missing Debian packages first.
+# Thin wrapper over the CMake presets in CMakePresets.json, which hold every build flag.
+# `make run` builds and starts the program, `make test` builds and runs every test; both install
+# missing Debian packages first.
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
-JOBS ?= 2
-BUILD ?= build
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVALIN_WERROR=ON
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-main test-sanitize test-fuzz bench screenshot package clean
+.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-cross bench \
+        screenshot package clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset dev
+	cmake --build --preset dev
 
 run: build
-	./$(BUILD)/app/korvalin
+	./build/app/korvalin
 
-# Sanitizers and fuzzing first, so the last lines are the summary of the whole suite.
-test: build test-sanitize test-fuzz test-main
+# Sanitizers, the second instruction set and fuzzing first, so the last lines are the summary of
+# the whole suite.
+test: build test-sanitize test-x86-64-v3 test-fuzz test-main
 
 test-main: build
-	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+	ctest --preset dev
 
-# The core and its tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core, the console tool and their tests once more under AddressSanitizer and UBSan.
 test-sanitize: deps
-	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DKORVALIN_SANITIZE=ON -DKORVALIN_GUI=OFF -DKORVALIN_BENCHMARKS=OFF
-	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	ctest --test-dir $(BUILD)-sanitize -j $(JOBS) --output-on-failure
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+# The same tests built for x86-64-v3, where the compiler may use FMA and AVX2: the digits must not
+# change. Skipped (with a line saying so) on a processor without that level.
+test-x86-64-v3: deps
+	@if /lib64/ld-linux-x86-64.so.2 --help 2>/dev/null | grep -q 'x86-64-v3 (supported'; then \
+	  cmake --preset x86-64-v3 && cmake --build --preset x86-64-v3 && ctest --preset x86-64-v3; \
+	else \
+	  echo "test-x86-64-v3: skipped, this processor does not run x86-64-v3 code"; \
+	fi
 
 # A bounded libFuzzer run over the checked-in corpus; new inputs go to a scratch directory.
 test-fuzz: deps
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DKORVALIN_FUZZ=ON -DKORVALIN_GUI=OFF -DKORVALIN_TESTS=OFF -DKORVALIN_BENCHMARKS=OFF
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target number_text_fuzz
-	rm -rf $(BUILD)-fuzz/new-corpus && mkdir -p $(BUILD)-fuzz/new-corpus
-	./$(BUILD)-fuzz/fuzz/number_text_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  $(BUILD)-fuzz/new-corpus fuzz/corpus 2>&1 | tail -n 15
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	rm -rf build-fuzz/new-corpus && mkdir -p build-fuzz/new-corpus
+	./build-fuzz/fuzz/number_text_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  build-fuzz/new-corpus fuzz/corpus 2>&1 | tail -n 15
+
+# Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
+# (run under wine); then one table of console-tool calls through the tool of this machine and both
+# cross-built tools, whose outputs must agree byte for byte.
+test-cross:
+	@bash scripts/install-deps.sh --cross
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+	cmake --preset arm64
+	cmake --build --preset arm64
+	ctest --preset arm64
+	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
+	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
 
 bench: build
-	./$(BUILD)/bench/core_bench --benchmark_min_time=0.5
-	bench/startup.sh $(BUILD)/bench/startup_bench 25
+	./build/bench/core_bench --benchmark_min_time=0.5
+	bench/startup.sh build/bench/startup_bench 25
 
 screenshot: build
-	CALCULATE=1 scripts/screenshot.sh $(BUILD)/app/korvalin docs/screenshot.png 1
+	CALCULATE=1 scripts/screenshot.sh build/app/korvalin docs/screenshot.png 1
 
-# A Debian package in build/, installable with: apt-get install ./build/korvalin_*.deb
-package: build
-	cd $(BUILD) && cpack -G DEB
+# A Debian package, installable with: apt-get install ./build/korvalin_*.deb
+# Installs and builds only what the package holds: no test, benchmark or fuzzing tools.
+package:
+	@bash scripts/install-deps.sh --package
+	cmake --preset package
+	cmake --build --preset package
+	cd build-package && cpack -G DEB
+	mkdir -p build && cp build-package/korvalin_*.deb build/
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows \
+	  build-compare

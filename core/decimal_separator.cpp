@@ -1,8 +1,15 @@
 #include "core/decimal_separator.h"
 
+#include <iterator>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 namespace korvalin {
 
@@ -15,6 +22,23 @@ bool IsUsableDecimalSeparator(char separator)
     return !(separator >= '0' && separator <= '9') && separator != '+' && separator != '-' &&
            separator != 'e' && separator != 'E';
 }
+
+#ifdef _WIN32
+
+char ReadLocaleDecimalSeparator()
+{
+    // The user's regional settings ("Region" in the control panel), not the C runtime's locale.
+    wchar_t decimal[8] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, decimal,
+                                       static_cast<int>(std::size(decimal)));
+    // length counts the terminating zero: 2 for a one-character separator.
+    if (length != 2 || decimal[0] >= 0x80 || !IsUsableDecimalSeparator(static_cast<char>(decimal[0]))) {
+        return '.';
+    }
+    return static_cast<char>(decimal[0]);
+}
+
+#else
 
 char ReadLocaleDecimalSeparator()
 {
@@ -32,5 +56,7 @@ char ReadLocaleDecimalSeparator()
     freelocale(locale);
     return separator;
 }
+
+#endif
 
 }  // namespace korvalin

@@ -3,9 +3,10 @@
 // The user's regional decimal separator, used only for reading numbers.
 namespace korvalin {
 
-// Reads the decimal separator of the user's locale as POSIX chooses it (LC_ALL, then LC_NUMERIC,
-// then LANG). Returns '.' when the locale is unset, not installed, or gives a separator that the
-// number syntax cannot use (more than one byte, a digit, a sign, "e", a space).
+// Reads the decimal separator of the user's locale: on Windows from the user's regional settings,
+// elsewhere as POSIX chooses the locale (LC_ALL, then LC_NUMERIC, then LANG). Returns '.' when the
+// locale is unset, not installed, or gives a separator that the number syntax cannot use (more
+// than one byte, a digit, a sign, "e", a space).
 // Never changes the C runtime's own locale: results stay written with "." whatever this returns.
 // Reads the environment on every call; callers cache the result and call again when the system
 // announces a change of regional settings.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that every file lands where a Linux desktop
-# looks for it, and that the installed console tool runs.
+# and Debian look for it, that the manual pages and changelog are compressed and readable, that
+# the programs carry no RUNPATH, and that the installed console tool runs.
 #   scripts/check-install.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1
@@ -15,29 +16,65 @@ expected=(
   share/applications/$app_id.desktop
   share/icons/hicolor/scalable/apps/$app_id.svg
   share/metainfo/$app_id.metainfo.xml
-  share/man/man1/korvalin-calc.1
+  share/man/man1/korvalin.1.gz
+  share/man/man1/korvalin-calc.1.gz
+  share/man/de/man1/korvalin.1.gz
+  share/man/de/man1/korvalin-calc.1.gz
+  share/doc/korvalin/changelog.gz
+  share/doc/korvalin/copyright
+  share/bash-completion/completions/korvalin-calc
   share/doc/korvalin/screenshot.png
 )
+icon_sizes=(16 24 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
+  expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+# Present only while the maintainer address is the placeholder.
+optional=(share/lintian/overrides/korvalin)
+
 status=0
+fail() { echo "$*"; status=1; }
 for file in "${expected[@]}"; do
-  if [ ! -s "$prefix/$file" ]; then
-    echo "missing: $file"
-    status=1
-  fi
+  [ -s "$prefix/$file" ] || fail "missing: $file"
 done
 for program in bin/korvalin bin/korvalin-calc; do
-  [ -x "$prefix/$program" ] || { echo "not executable: $program"; status=1; }
+  [ -x "$prefix/$program" ] || fail "not executable: $program"
+  if readelf -d "$prefix/$program" | grep -Eq '\((RUNPATH|RPATH)\)'; then
+    fail "carries a RUNPATH: $program"
+  fi
 done
 # Nothing but the program's own files: no tests, benchmarks or libraries of the build.
-unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort | grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
-if [ -n "$unexpected" ]; then
-  echo "unexpected files:"
-  echo "$unexpected"
-  status=1
+unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort |
+             grep -vxF -f <(printf '%s\n' "${expected[@]}" "${optional[@]}") || true)
+[ -z "$unexpected" ] || fail "unexpected files:"$'\n'"$unexpected"
+
+for size in "${icon_sizes[@]}"; do
+  file=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+  [ -s "$file" ] || continue
+  actual=$(file -b "$file" | grep -o '[0-9]* x [0-9]*' || true)
+  [ "$actual" = "$size x $size" ] || fail "icon ${size}x${size} is $actual"
+done
+
+desktop=$prefix/share/applications/$app_id.desktop
+grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry names another icon"
+
+for file in share/man/man1/korvalin.1.gz share/man/man1/korvalin-calc.1.gz \
+            share/man/de/man1/korvalin.1.gz share/man/de/man1/korvalin-calc.1.gz \
+            share/doc/korvalin/changelog.gz; do
+  [ -s "$prefix/$file" ] || continue
+  gzip -t "$prefix/$file" || fail "not gzip: $file"
+done
+changelog_head=$(gzip -dc "$prefix/share/doc/korvalin/changelog.gz" | head -n 1)
+version=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$prefix/share/metainfo/$app_id.metainfo.xml" | head -n 1)
+[[ "$changelog_head" == "korvalin ($version) "* ]] ||
+  fail "changelog starts with '$changelog_head', metainfo's newest release is '$version'"
+if command -v man >/dev/null; then
+  for page in man1/korvalin.1.gz man1/korvalin-calc.1.gz de/man1/korvalin.1.gz de/man1/korvalin-calc.1.gz; do
+    man -l "$prefix/share/man/$page" >/dev/null 2>&1 || fail "manual page does not render: $page"
+  done
 fi
-grep -q '^Icon='"$app_id"'$' "$prefix/share/applications/$app_id.desktop" || { echo "desktop entry names another icon"; status=1; }
+
 output=$("$prefix/bin/korvalin-calc" delta-to-star 40 60 20)
-[ "$output" = $'Rs1=20.0000000000\nRs2=10.0000000000\nRs3=6.6666666667' ] || { echo "installed korvalin-calc: $output"; status=1; }
-man -l "$prefix/share/man/man1/korvalin-calc.1" >/dev/null 2>&1 || { command -v man >/dev/null && { echo "manual page does not render"; status=1; }; }
+[ "$output" = $'Rs1=20.0000000000\nRs2=10.0000000000\nRs3=6.6666666667' ] || fail "installed korvalin-calc: $output"
 [ "$status" -eq 0 ] && echo "installed tree complete: ${#expected[@]} files"
 exit "$status"

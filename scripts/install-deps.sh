@@ -1,17 +1,51 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12, and the German locale that the
 # tests read numbers in. Quick when everything is present: it only calls apt-get for what is missing.
+#   scripts/install-deps.sh            everything `make run` and `make test` need
+#   scripts/install-deps.sh --package  only what `make package` needs
+#   scripts/install-deps.sh --cross    everything, and the cross compilers, qemu, wine and
+#                                      GoogleTest's sources that `make test-cross` needs
 set -euo pipefail
 
-packages=(
+# Building the programs, their icons and manual pages, and packaging them.
+package_set=(
   cmake ninja-build g++ make pkg-config
+  qt6-base-dev libgl-dev qt6-svg-dev
+  librsvg2-bin dpkg-dev fakeroot file
+)
+
+# Building and running every test, benchmark and fuzz target.
+development_set=(
+  "${package_set[@]}"
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
-  qt6-base-dev libgl-dev qt6-svg-dev
+  qt6-translations-l10n
   locales
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core fonts-liberation2
-  desktop-file-utils appstream dpkg-dev fakeroot file
+  xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core fonts-liberation2
+  dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
+  desktop-file-utils appstream lintian man-db mandoc
 )
+
+need_locale=true
+case "${1:-}" in
+  "") packages=("${development_set[@]}") ;;
+  --package)
+    packages=("${package_set[@]}")
+    need_locale=false
+    ;;
+  --cross)
+    packages=(
+      "${development_set[@]}"
+      g++-aarch64-linux-gnu qemu-user
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+      googletest
+    )
+    ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--package | --cross]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,10 +62,10 @@ fi
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if "$need_locale" && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "Generating locale de_DE.UTF-8"
   "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

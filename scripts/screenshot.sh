@@ -10,10 +10,15 @@ source "$(dirname "$0")/xvfb-window.sh"
 
 start_xvfb 2200x1500
 start_window "$binary"
-sleep 1
 if [ "${CALCULATE:-0}" = 1 ]; then
+  before=$(import -window "$window" rgb:- | md5sum)
   xdotool windowfocus --sync "$window" key --window "$window" Return
-  sleep 0.5
+  # The results change the picture; then wait until it holds still.
+  if ! wait_for "$xvfb_deadline" eval '[ "$(import -window "$window" rgb:- | md5sum)" != "$before" ]' ||
+     ! wait_for "$xvfb_deadline" window_painted; then
+    echo "FAIL: the calculation did not show" >&2
+    exit 1
+  fi
 fi
 mkdir -p "$(dirname "$output")"
 import -window "$window" "$output"

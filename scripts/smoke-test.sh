@@ -7,32 +7,69 @@ binary=$1
 shot=${2:-smoke-test.png}
 source "$(dirname "$0")/xvfb-window.sh"
 
+# Share of lime pixels in the result field Rs1 (at 360,368, 137 x 28) of screenshot $1.
+rs1_lime_share() {
+  convert "$1" -crop 137x28+360+368 +repage -fuzz 25% -fill white -opaque '#00ff00' \
+    -fill black +opaque white -format '%[fx:mean]' info:
+}
+
+# True once the window's screenshot shows lime digits in Rs1 on its black ground.
+rs1_written() {
+  import -window "$window" "$shot" && awk -v share="$(rs1_lime_share "$shot")" 'BEGIN { exit !(share > 0.02) }'
+}
+
 start_xvfb 1280x1024
 start_window "$binary"
-sleep 0.5
 xdotool windowfocus --sync "$window"
-
-# The focus starts in Rd1: replace 40 by 30, then calculate with Enter.
-xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" --delay 30 "30"
-xdotool key --window "$window" Return
-sleep 0.5
-import -window "$window" "$shot"
-# The result field Rs1 (at 360,368, 137 x 28) must now hold lime digits on its black ground.
-lime=$(convert "$shot" -crop 137x28+360+368 +repage -fuzz 25% -fill white -opaque '#00ff00' \
-       -fill black +opaque white -format '%[fx:mean]' info:)
-if ! awk -v share="$lime" 'BEGIN { exit !(share > 0.02) }'; then
-  echo "FAIL: no result written into Rs1 (lime share $lime)" >&2
+if rs1_written; then
+  echo "FAIL: Rs1 shows a result before any calculation" >&2
   exit 1
 fi
 
+# The focus starts in Rd1 with its text selected: typing 30 replaces 40. Calculate with Enter.
+xdotool type --window "$window" --delay 30 "30"
+xdotool key --window "$window" Return
+if ! wait_for "$xvfb_deadline" rs1_written; then
+  echo "FAIL: no result written into Rs1 (lime share $(rs1_lime_share "$shot"))" >&2
+  exit 1
+fi
+# Rd1 (56,360, 145 x 28) shows two digits, not the four of «4030»: the width of its dark text
+# inside the frame, caret included, stays well under that of four digits.
+rd1_text_width=$(convert "$shot" -crop 137x18+60+365 +repage -threshold 50% -negate -trim -format '%w' info:)
+if [ "$rd1_text_width" -ge 28 ]; then
+  echo "FAIL: typing at start did not replace Rd1 (text $rd1_text_width px wide)" >&2
+  exit 1
+fi
+
+# Wide results: Rd 40000/60000/20000 give Rs1 «20000.0000000000» and Rs2 «10000.0000000000»,
+# both wider than their fields. Shown from their first digit, the two fields differ; scrolled to
+# their ends, both would show the same «0000.0000000000».
+convert "$shot" -crop 137x28+360+368 +repage "$shot.first.png"
+xdotool key --window "$window" shift+Tab Tab  # out of Rd1 and back: its text is selected again
+xdotool type --window "$window" --delay 20 "40000"
+xdotool key --window "$window" Tab
+xdotool type --window "$window" --delay 20 "60000"
+xdotool key --window "$window" Tab
+xdotool type --window "$window" --delay 20 "20000"
+xdotool key --window "$window" Return
+fields_differ() {
+  import -window "$window" "$shot" || return 1
+  convert "$shot" -crop 137x28+360+368 +repage "$shot.rs1.png" || return 1
+  convert "$shot" -crop 137x28+360+400 +repage "$shot.rs2.png" || return 1
+  # the new results are there (Rs1 changed) and they are told apart
+  [ "$(compare -metric AE "$shot.rs1.png" "$shot.first.png" null: 2>&1 || true)" != 0 ] &&
+  [ "$(compare -metric AE "$shot.rs1.png" "$shot.rs2.png" null: 2>&1 || true)" != 0 ]
+}
+if ! wait_for "$xvfb_deadline" fields_differ; then
+  echo "FAIL: Rs1 and Rs2 of 20000 and 10000 look the same: leading digits hidden" >&2
+  exit 1
+fi
+rm -f "$shot.rs1.png" "$shot.rs2.png" "$shot.first.png"
+
 xdotool key --window "$window" alt+c
-status=0
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program" 2>/dev/null; then
+if ! wait_for_exit "$xvfb_deadline"; then
   echo "FAIL: Alt+C did not close the window" >&2
   exit 1
 fi
-wait "$program" || status=$?
 echo "exit code $status; screenshot $shot"
 [ "$status" -eq 0 ]

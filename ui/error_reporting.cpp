@@ -2,21 +2,9 @@
 
 #include <exception>
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "core/errors.h"
 
 namespace korvalin::ui {
-
-void MessageBoxReporter::Report(const std::string& message)
-{
-    QMessageBox box(QMessageBox::Critical, title_, QString::fromStdString(ErrorBoxText(message)),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
 
 void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) noexcept
 {

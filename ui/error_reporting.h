@@ -3,13 +3,10 @@
 #include <functional>
 #include <string>
 
-#include <QString>
-
-class QWidget;
-
-// The one place where errors become visible. Exceptions must never unwind through Qt's event
-// dispatch, so every event handler of the window is entered through RunGuarded, which catches
-// whatever the handler throws and hands its message to the reporter.
+// Where errors leave the window. Exceptions must never unwind through Qt's event dispatch, so
+// every event handler of the window is entered through RunGuarded, which catches whatever the
+// handler throws and hands its message to the reporter. The program's reporter is the error box
+// of the shell (app/error_box.h); tests swap in their own.
 namespace korvalin::ui {
 
 class ErrorReporter {
@@ -22,18 +19,6 @@ protected:
     ErrorReporter() = default;
     ErrorReporter(const ErrorReporter&) = default;
     ErrorReporter& operator=(const ErrorReporter&) = default;
-};
-
-// A modal critical message box with one OK button, captioned with the application title. The
-// text is always plain text: messages quote what the user typed, which must never be read as
-// markup.
-class MessageBoxReporter final : public ErrorReporter {
-public:
-    explicit MessageBoxReporter(QString title) : title_(std::move(title)) {}
-    void Report(const std::string& message) override;
-
-private:
-    QString title_;
 };
 
 // Thrown to end a handler without any report (the silent kind of error).

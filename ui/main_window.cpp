@@ -1,20 +1,24 @@
 #include "ui/main_window.h"
 
 #include <array>
+#include <limits>
 #include <string>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include "core/decimal_separator.h"
 #include "core/network_calc.h"
+#include "ui/accessible_roles.h"
 #include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
@@ -104,9 +108,65 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QStri
     return label;
 }
 
+// A group box drawn the classic way whatever the widget style: an etched frame whose top line
+// runs through the middle of the caption. Styles such as Fusion put the caption above the frame,
+// which at larger screen scales moves the frame down onto the fields placed inside it.
+class CaptionedGroupBox final : public QGroupBox {
+public:
+    CaptionedGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const int lineY = metrics.height() / 2;
+        const QRect frame = rect().adjusted(0, lineY, -2, -2);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(frame);
+        painter.setPen(kWhite);
+        painter.drawRect(frame.translated(1, 1));
+        const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        painter.fillRect(caption, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter, title());
+    }
+};
+
+// An edit field that selects its whole text when the focus comes by keyboard or from the
+// program, so that typing replaces the value; a mouse click places the cursor where it points.
+// The selection keeps the cursor at the start, so a long value stays readable from its first digit.
+class EditField final : public QLineEdit {
+public:
+    EditField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+    {
+        // Field texts have no length limit; Qt's default would cut a paste at 32,767 characters.
+        setMaxLength(std::numeric_limits<int>::max());
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason: {
+            const int length = static_cast<int>(text().size());
+            setSelection(length, -length);
+            break;
+        }
+        default:
+            // Mouse, or the window coming back: the cursor and selection stay as they were.
+            break;
+        }
+    }
+};
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QString& text, Field field)
 {
-    auto* edit = Place(new QLineEdit(text, parent), name, geometry, WindowFont(kLargeFont));
+    auto* edit = Place(new EditField(text, parent), name, geometry, WindowFont(kLargeFont));
     edit->setAccessibleName(QString::fromLatin1(korvalin::FieldName(field).data(),
                                                 static_cast<qsizetype>(korvalin::FieldName(field).size())));
     return edit;
@@ -135,8 +195,11 @@ public:
 
     void SetText(Field field, std::string_view text) override
     {
-        edits_.at(static_cast<std::size_t>(field))
-            ->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        QLineEdit* edit = edits_.at(static_cast<std::size_t>(field));
+        edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        // setText leaves the cursor at the end, which scrolls a long result so that its leading
+        // digits are hidden: 20000 would read as 0000. Show it from the first character.
+        edit->home(false);
     }
 
 private:
@@ -149,6 +212,7 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     : QWidget(parent), reporter_(reporter), decimalSeparator_(korvalin::ReadLocaleDecimalSeparator())
 {
     setObjectName(QStringLiteral("Form1"));
+    korvalin::ui::InstallAccessibleRoles();
     setWindowTitle(QStringLiteral("KorvalinUmwandlung"));
     setWindowIcon(korvalin::ui::ApplicationIcon());
     setFont(WindowFont(kSmallFont));
@@ -162,6 +226,13 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     ConnectHandlers();
 }
 
+TForm1::~TForm1()
+{
+    // Deleting the controls moves the focus; the default-button look must not be updated on
+    // buttons that are already gone.
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TForm1::CreateControls()
 {
     const QFont small = WindowFont(kSmallFont);
@@ -169,6 +240,10 @@ void TForm1::CreateControls()
     const QFont smallBoldRed = WindowFont(kSmallFont, true);
 
     Image1 = Place(new NetworkPicture(this), "Image1", QRect(8, 0, 513, 305), small);
+    Image1->setAccessibleName(QStringLiteral("Schaltbild Dreieck und Stern"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Links das Dreieck aus Rd1, Rd2 und Rd3, mit R4 und R5 zur Brücke ergänzt; rechts der "
+                       "gleichwertige Stern aus Rs1, Rs2 und Rs3 mit denselben R4 und R5."));
     Dreieck = MakeLabel(this, "Dreieck", QRect(120, 88, 45, 13), QStringLiteral("Dreieck"), smallBoldRed);
     Label2 = MakeLabel(this, "Label2", QRect(376, 120, 31, 13), QStringLiteral("Stern"), smallBoldRed);
     SetColors(Dreieck, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText, kRed);
@@ -184,6 +259,10 @@ void TForm1::CreateControls()
                                         QStringLiteral("Stern     >>---->  Dreieck")},
                                        0, this),
                         "RadioGroup1", QRect(208, 304, 145, 57), small);
+    // Read aloud, the arrows of the item texts are only punctuation.
+    RadioGroup1->setAccessibleName(QStringLiteral("Richtung"));
+    RadioGroup1->item(0)->setAccessibleName(QStringLiteral("Dreieck nach Stern"));
+    RadioGroup1->item(1)->setAccessibleName(QStringLiteral("Stern nach Dreieck"));
 
     Edit1 = MakeEdit(this, "Edit1", QRect(56, 360, 145, 28), QStringLiteral("40"), Field::Rd1);
     Edit2 = MakeEdit(this, "Edit2", QRect(56, 393, 145, 28), QStringLiteral("60"), Field::Rd2);
@@ -204,8 +283,8 @@ void TForm1::CreateControls()
     BitBtn3 = MakeButton(this, "BitBtn3", QRect(24, 560, 97, 25), QStringLiteral("Löschen"),
                          korvalin::ui::ButtonGlyph::Cancel);
 
-    Rges_GroupBox1 =
-        Place(new QGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1", QRect(0, 464, 505, 81), small);
+    Rges_GroupBox1 = Place(new CaptionedGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1",
+                           QRect(0, 464, 505, 81), small);
     Rges_GroupBox1->setAutoFillBackground(true);
     SetColors(Rges_GroupBox1, QPalette::Window, kSilver, QPalette::Button, kSilver);
     Label8 = MakeLabel(Rges_GroupBox1, "Label8", QRect(120, 21, 30, 20), QStringLiteral("R4="), large);
@@ -252,6 +331,18 @@ void TForm1::ConnectHandlers()
     ConnectGuarded(Rges_CheckBox1, &QCheckBox::toggled, &TForm1::Rges_CheckBox1Click);
     // The close button has no handler of its own: closing the main window ends the program.
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::ShowDefaultButton);
+}
+
+void TForm1::ShowDefaultButton()
+{
+    // Enter clicks a focused button, and "Berechnen" otherwise; the default look says which.
+    // Qt's own bookkeeping of this look only works inside dialogs, so the window keeps it.
+    QWidget* focused = focusWidget();
+    const bool buttonFocused = focused == BitBtn1 || focused == BitBtn2 || focused == BitBtn3;
+    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3}) {
+        button->setDefault(buttonFocused ? focused == button : button == BitBtn2);
+    }
 }
 
 bool TForm1::event(QEvent* event)
@@ -293,7 +384,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
 
 void TForm1::FormActivate()
 {
-    Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::BitBtn2Click()

@@ -27,6 +27,9 @@ class TForm1 final : public QWidget {
 
 public:
     explicit TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // The controls, each with its objectName set to the member's name.
     korvalin::ui::NetworkPicture* Image1 = nullptr;
@@ -73,6 +76,8 @@ private:
     // "Rges berechnen" was checked or unchecked.
     void Rges_CheckBox1Click();
 
+    // Gives the default-button look to the button that Enter clicks.
+    void ShowDefaultButton();
     // Empties Edit1 ... Edit6 in order; the total fields are left alone.
     void ClearConversionFields();
     void CreateControls();

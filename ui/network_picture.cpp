@@ -92,18 +92,17 @@ private:
 
 }  // namespace
 
-NetworkPicture::NetworkPicture(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+NetworkPicture::NetworkPicture(QWidget* parent) : QWidget(parent) {}
 
 void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The drawing is two pixels shorter than the control; the strip below shows the window.
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // The drawing is two pixels shorter than the control; the strip below shows the window, which
+    // paints it. At a fractional screen scale (1.5) the drawing's lower edge falls inside a device
+    // pixel: filled without antialiasing, that pixel is either white or the window's colour, never
+    // a blend that reads as a grey line.
     painter.fillRect(QRect(QPoint(0, 0), kDrawingSize), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
     font.setPixelSize(13);
     painter.setFont(font);

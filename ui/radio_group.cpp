@@ -1,6 +1,7 @@
 #include "ui/radio_group.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -16,11 +17,14 @@ RadioGroup::RadioGroup(const QStringList& items, int selectedIndex, QWidget* par
     for (int index = 0; index < items.size(); ++index) {
         auto* button = new QRadioButton(items[index], this);
         button->setChecked(index == selectedIndex);
+        button->installEventFilter(this);
         buttons_->addButton(button, index);
         layout->addWidget(button);
     }
+    KeepTabStopOnSelection();
     connect(buttons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
         if (checked) {
+            KeepTabStopOnSelection();
             emit itemSelected(index);
         }
     });
@@ -34,6 +38,49 @@ int RadioGroup::itemIndex() const
 QWidget* RadioGroup::item(int index) const
 {
     return buttons_->button(index);
+}
+
+void RadioGroup::KeepTabStopOnSelection()
+{
+    // Tab and Shift+Tab enter the group at its selected item only; the others take the focus
+    // by mouse or by the arrow keys.
+    for (QAbstractButton* button : buttons_->buttons()) {
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return QGroupBox::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return QGroupBox::eventFilter(watched, event);
+    }
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        return QGroupBox::eventFilter(watched, event);
+    }
+    // An arrow key selects the neighbouring item, which takes the focus first; whoever handles
+    // the selection may then move the focus on. Qt's own handling would take the focus back to
+    // the item after the selection has been handled. There is no wrap-around, so holding a key
+    // does not flip the direction back and forth.
+    const int target = buttons_->id(qobject_cast<QAbstractButton*>(watched)) + step;
+    if (QAbstractButton* next = buttons_->button(target)) {
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        next->setChecked(true);
+    }
+    return true;
 }
 
 }  // namespace korvalin::ui

@@ -22,7 +22,13 @@ public:
 signals:
     void itemSelected(int index);
 
+protected:
+    // Up/Left and Down/Right on an item select the item before or after it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void KeepTabStopOnSelection();
+
     QButtonGroup* buttons_;
 };
 

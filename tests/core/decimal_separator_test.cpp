@@ -11,8 +11,13 @@
 
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
+#include "case_name.h"
 
 namespace {
+
+// The POSIX locale variables; on Windows the separator comes from the user's regional settings,
+// which the cross-build comparison of the console tools covers.
+#ifndef _WIN32
 
 // Sets the three locale variables for one test and restores them afterwards.
 class LocaleEnvironment {
@@ -77,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"AllOverridesGermanNumeric", "C.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", '.'},
                     LocaleCase{"GermanAll", "de_DE.UTF-8", "C", "C", ','},
                     LocaleCase{"NotInstalledFallsBackToPoint", "xx_XX.UTF-8", nullptr, nullptr, '.'}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 TEST(LocaleSeparatorTest, GermanLocaleReadsCommaButLeavesWritingAndTheRuntimeAlone)
 {
@@ -90,6 +95,8 @@ TEST(LocaleSeparatorTest, GermanLocaleReadsCommaButLeavesWritingAndTheRuntimeAlo
     std::snprintf(printed, sizeof printed, "%.1f", 2.5);
     EXPECT_STREQ(printed, "2.5") << "the C runtime's numeric locale must stay untouched";
 }
+
+#endif  // _WIN32
 
 TEST(DecimalSeparatorTest, RejectsCharactersTheNumberSyntaxUses)
 {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "core/errors.h"
+#include "case_name.h"
 
 namespace {
 
@@ -30,6 +31,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxTextCase{"Exclamation", "Fertig!", "Fertig!"},
                     BoxTextCase{"Parenthesis", "(leer)", "(leer)"}, BoxTextCase{"Comma", "a,", "a,"},
                     BoxTextCase{"Slash", "a/", "a/."}, BoxTextCase{"Empty", "", ""}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "case_name.h"
 #include "tests/core/extended_operands.h"
 
 namespace {
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {true, 0x7FFF, 0xC000000000000000ULL}},
         RoundingCase{"TenToTheTwentyEighthRoundedOnce", PortableExtended::PowerOfTen(28),
                      {false, 0x3FFF + 93, 0x813F3978F8940984ULL}}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 TEST(PortableExtendedTest, RoundsToDoubleOnceTiesToEven)
 {
@@ -260,6 +261,9 @@ TEST(DifferentialTest, PortableTypeMatchesTheX87OnEveryOperationOfTheCore)
     EXPECT_GT(stats.overflowEdge, 0U);
 }
 
+// A check of glibc's powl, which the program used before: MinGW-w64's powl on Windows misses many
+// large powers by more than one unit, which says nothing about the table.
+#ifdef __GLIBC__
 TEST(DifferentialTest, PowerTableDiffersFromTheMathLibraryByAtMostOneUnit)
 {
     // powl, which the program used before, rounds some powers the other way; list them.
@@ -274,6 +278,7 @@ TEST(DifferentialTest, PowerTableDiffersFromTheMathLibraryByAtMostOneUnit)
     }
     std::cout << "powers where powl differs by one unit:" << (differing.empty() ? " none" : differing) << '\n';
 }
+#endif  // __GLIBC__
 
 #endif
 

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/network_calc.h"
 #include "core/number_text.h"
+#include "case_name.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1e10", "1e10", "1e10", "3333333333.3333334920", "3333333333.3333334920",
                  "3333333333.3333334920", "", "", ""},
                 std::nullopt}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 TEST(CalculationRunTest, ParsesInputsInOrderBeforeEachStepWrites)
 {

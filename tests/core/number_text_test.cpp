@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "case_name.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 5.7576749221000004e+174 here).
         ParseCase{"PowerBeyondTheExactOnesDividing", "65811822e-185", '.', 6.5811821999999995e-178},
         ParseCase{"PowerBeyondTheExactOnesMultiplying", "57576749221e164", '.', 5.7576749220999996e+174}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 struct InvalidCase {
     const char* name;
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             "2",
                                             3),
                                 '.'}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 TEST(ParseNumberTest, WellFormedValuesBeyondTheDoubleRangeOverflow)
 {
@@ -153,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ExponentFormAbove40Digits", 1.5e300, "1.5000000000E+300"},
         FormatCase{"ExponentFormNegative", -1.7976931348623157e308, "-1.7976931349E+308"},
         FormatCase{"Infinity", HUGE_VAL, "inf"}, FormatCase{"NotANumber", std::nan(""), "nan"}),
-    testing::PrintToStringParamName());
+    CaseName());
 
 }  // namespace

@@ -1,14 +1,53 @@
 // The shell: the application title, the error box and the guard around every handler.
+#include <memory>
 #include <stdexcept>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTimer>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
+#include "app/application.h"
+#include "app/error_box.h"
 #include "core/errors.h"
-#include "ui/application.h"
 #include "window_fixture.h"
+
+namespace {
+
+// What the program printed and how it ended. Its own lines start with its name; lines from the
+// libraries below it (Qt's "XDG_RUNTIME_DIR not set" on a machine's first run, for one) are kept
+// in stderrText for the failure message but are not the program's to count.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArrayList ownLines;
+    QByteArray stderrText;
+};
+
+ProgramRun RunProgram(const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
+    ProgramRun run;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        run.stderrText = "the program did not end normally within 30 s";
+        return run;
+    }
+    run.exitCode = program.exitCode();
+    run.stderrText = program.readAllStandardError();
+    for (const QByteArray& line : run.stderrText.split('\n')) {
+        if (line.startsWith("korvalin: ")) {
+            run.ownLines << line;
+        }
+    }
+    return run;
+}
+
+}  // namespace
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -36,7 +75,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(korvalin::ui::ApplicationTitle(path), title);
+        QCOMPARE(korvalin::app::ApplicationTitle(path), title);
     }
 
     void guard_reports_each_kind_of_error()
@@ -71,24 +110,21 @@ private slots:
         QString title;
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int waited = 0;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box != nullptr) {
-                text = box->text();
-                title = box->windowTitle();
-                format = box->textFormat();
-                icon = box->icon();
-                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-            } else if (++waited > 200) {
-                qFatal("error box did not appear");
-            }
-        });
-        poll.start(20);
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
-        reporter.Report(message.toStdString());
-        poll.stop();
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        const QString failure = AnswerModalBox([&] { reporter.Report(message.toStdString()); },
+                                               [&](QWidget* widget) {
+                                                   auto* box = qobject_cast<QMessageBox*>(widget);
+                                                   if (box == nullptr) {
+                                                       return;  // not the error box: left open, fails
+                                                   }
+                                                   text = box->text();
+                                                   title = box->windowTitle();
+                                                   format = box->textFormat();
+                                                   icon = box->icon();
+                                                   QTest::mouseClick(box->button(QMessageBox::Ok),
+                                                                     Qt::LeftButton);
+                                               });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(text, shown);
         QCOMPARE(title, QStringLiteral("korvalin"));
         QCOMPARE(format, Qt::PlainText);
@@ -97,7 +133,7 @@ private slots:
 
     void closing_the_error_box_leaves_the_focus_in_place()
     {
-        korvalin::ui::MessageBoxReporter reporter(QStringLiteral("korvalin"));
+        korvalin::app::MessageBoxReporter reporter(QStringLiteral("korvalin"));
         TForm1 form(reporter);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -106,13 +142,14 @@ private slots:
         rd2->selectAll();
         QTest::keyClicks(rd2, QStringLiteral("abc"));
         QString shown;
-        QTimer::singleShot(100, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box != nullptr);
-            shown = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        QTest::keyClick(rd2, Qt::Key_Return);
+        const QString failure = AnswerModalBox([&] { QTest::keyClick(rd2, Qt::Key_Return); },
+                                               [&](QWidget* box) {
+                                                   if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                                                       shown = messageBox->text();
+                                                   }
+                                                   QTest::keyClick(box, Qt::Key_Return);
+                                               });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(shown, QStringLiteral("'abc' ist kein gültiger Gleitkommawert."));
         QCOMPARE(form.focusWidget(), rd2);
         // Back in the window (a window manager does this when the box closes).
@@ -136,32 +173,44 @@ private slots:
 
     void without_a_display_the_program_says_so_in_one_line()
     {
-        QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QString::fromLatin1(name));
         }
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QByteArray error = program.readAllStandardError();
-        QCOMPARE(error.count('\n'), 1);
-        QVERIFY2(error.contains("keine grafische Anzeige"), error.constData());
+        const ProgramRun unset = RunProgram(environment);
+        QCOMPARE(unset.exitCode, 1);
+        QCOMPARE(unset.ownLines.size(), 1);
+        QVERIFY2(unset.ownLines.front().contains("keine grafische Anzeige"), unset.stderrText.constData());
 
-        // A display that cannot be reached gives the same kind of line, not a crash.
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QByteArray unreachable = program.readAllStandardError();
-        QCOMPARE(unreachable.count('\n'), 1);
-        QVERIFY2(unreachable.contains("keine grafische Anzeige"), unreachable.constData());
+        // A display that cannot be reached gives the same kind of line, not a crash. The display
+        // is a socket path in a folder made for this test alone, so no X server can be listening
+        // there, whatever runs on the machine; a display number or a TCP port could be in use.
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        environment.insert(QStringLiteral("DISPLAY"), folder.filePath(QStringLiteral("X0")));
+        const ProgramRun unreachable = RunProgram(environment);
+        QCOMPARE(unreachable.exitCode, 1);
+        QCOMPARE(unreachable.ownLines.size(), 1);
+        QVERIFY2(unreachable.ownLines.front().contains("keine grafische Anzeige"),
+                 unreachable.stderrText.constData());
+    }
+
+    // Qt's own texts, such as an edit field's context menu, are German like the rest of the window.
+    void qt_texts_are_german()
+    {
+        QTranslator translator;
+        QVERIFY(korvalin::app::InstallQtGermanTranslation(translator));
+        WindowFixture window;
+        std::unique_ptr<QMenu> menu(window.edit(1)->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions()) {
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);  // without the shortcut
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(texts.contains(QStringLiteral("&Rückgängig")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 };
 
-QTEST_MAIN(ShellTest)
+KORVALIN_QTEST_MAIN(ShellTest)
 #include "shell_test.moc"

@@ -1,4 +1,7 @@
 // The window driven as a user drives it: keys and mouse clicks on the real controls.
+#include <array>
+
+#include <QClipboard>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -190,6 +193,223 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.edit(3));
     }
 
+    // Every field the program writes shows its text from the first character: a user reading
+    // «0000.0000000000» at the end of «20000.0000000000» would take 20 kΩ for 0.
+    void results_show_their_first_digits_data()
+    {
+        QTest::addColumn<bool>("starToDelta");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("results");
+        QTest::newRow("star fields from 20 k")
+            << false << QStringList{"40000", "60000", "20000"}
+            << QStringList{"20000.0000000000", "10000.0000000000", "6666.6666666667"};
+        QTest::newRow("star fields at 10 G")
+            << false << QStringList{"40000000000", "60000000000", "20000000000"}
+            << QStringList{"20000000000.0000000000", "10000000000.0000000000", "6666666666.6666669840"};
+        QTest::newRow("delta fields from 100 k")
+            << true << QStringList{"200000", "100000", "50000"}
+            << QStringList{"350000.0000000000", "700000.0000000000", "175000.0000000000"};
+    }
+
+    void results_show_their_first_digits()
+    {
+        QFETCH(bool, starToDelta);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, results);
+        WindowFixture window;
+        const int firstInput = starToDelta ? 4 : 1;
+        const int firstResult = starToDelta ? 1 : 4;
+        if (starToDelta) {
+            QTest::mouseClick(window.control("RadioGroup1")->findChildren<QRadioButton*>().at(1),
+                              Qt::LeftButton);
+        }
+        QTest::mouseClick(window.control("Rges_CheckBox1"), Qt::LeftButton);
+        for (int index = 0; index < 3; ++index) {
+            window.type(firstInput + index, inputs[index]);
+        }
+        window.type(7, inputs[0]);
+        window.type(8, inputs[1]);
+        QTest::keyClick(window.edit(8), Qt::Key_Return);
+        QVERIFY(window.reporter.messages.empty());
+        QCOMPARE(window.texts(firstResult, firstResult + 2), results);
+        for (int number : {firstResult, firstResult + 1, firstResult + 2, 9}) {
+            QLineEdit* field = window.edit(number);
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) > field->width() / 2,
+                     qPrintable(field->text()));
+            QCOMPARE(field->cursorPosition(), 0);
+            // The first character is drawn at the field's left edge, not scrolled out of sight.
+            const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(cursor.center().x() < field->width() / 4, qPrintable(field->objectName()));
+        }
+        // A text wider than its field can still be read to its end and copied.
+        QLineEdit* wide = window.edit(firstResult);
+        wide->setFocus();
+        QTest::keyClick(wide, Qt::Key_End);
+        QCOMPARE(wide->cursorPosition(), static_cast<int>(wide->text().size()));
+        QTest::keyClick(wide, Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(wide->selectedText(), wide->text());
+    }
+
+    // Tab and Shift+Tab enter the direction selector at its selected item; Up and Down select the
+    // other item, and the focus then goes to the first field of the new direction.
+    void direction_selector_by_keyboard()
+    {
+        WindowFixture window;
+        const auto items = window.control("RadioGroup1")->findChildren<QRadioButton*>();
+        QTest::keyClick(window.edit(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), items.at(0));
+        QTest::keyClick(items.at(0), Qt::Key_Up);  // already the first item: nothing happens
+        QVERIFY(items.at(0)->isChecked());
+        QCOMPARE(window.texts(1, 3), QStringList({"40", "60", "20"}));
+
+        QTest::keyClick(items.at(0), Qt::Key_Down);
+        QVERIFY(items.at(1)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), window.edit(4));
+        QVERIFY(!window.edit(4)->isReadOnly());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+        QCOMPARE(window.edit(4)->text(), QStringLiteral("20"));
+
+        // Back into the selector from the first field of the tab order, and from the last.
+        window.edit(1)->setFocus();
+        QTest::keyClick(window.edit(1), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), items.at(1));
+        auto* checkBox = window.control("Rges_CheckBox1");
+        checkBox->setFocus();
+        QTest::keyClick(checkBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), items.at(1));
+
+        QTest::keyClick(items.at(1), Qt::Key_Up);
+        QVERIFY(items.at(0)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), window.edit(1));
+        QVERIFY(window.edit(4)->isReadOnly());
+        QCOMPARE(window.texts(1, 6), QStringList({"", "", "", "", "", ""}));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(window.edit(1)->text(), QStringLiteral("7"));
+        QVERIFY(window.reporter.messages.empty());
+    }
+
+    // Focus that comes by keyboard or from the program selects the whole text, so typing
+    // replaces it; a mouse click places the cursor.
+    void typing_replaces_the_text_unless_clicked()
+    {
+        WindowFixture window;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+        QCOMPARE(window.edit(1)->text(), QStringLiteral("30"));
+
+        QTest::keyClick(window.edit(1), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+        QCOMPARE(window.edit(2)->text(), QStringLiteral("50"));
+
+        QTest::keyClick(window.edit(2), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), window.edit(1));
+        QTest::keyClicks(window.edit(1), QStringLiteral("45"));
+        QCOMPARE(window.edit(1)->text(), QStringLiteral("45"));
+
+        // A click behind the text of Rd3 puts the cursor there: the digits are appended.
+        QLineEdit* rd3 = window.edit(3);
+        QTest::mouseClick(rd3, Qt::LeftButton, Qt::NoModifier, QPoint(rd3->width() - 5, rd3->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), rd3);
+        QTest::keyClicks(rd3, QStringLiteral("5"));
+        QCOMPARE(rd3->text(), QStringLiteral("205"));
+    }
+
+    // "Berechnen" looks like the default button whenever no other button has the focus; a button
+    // with the focus looks like the default while it has it, since Enter then clicks it.
+    void default_button_look_follows_the_focus()
+    {
+        WindowFixture window;
+        const std::array<QPushButton*, 3> buttons = {window.control<QPushButton>("BitBtn1"),
+                                                     window.control<QPushButton>("BitBtn2"),
+                                                     window.control<QPushButton>("BitBtn3")};
+        const auto defaults = [&] {
+            QString shown;
+            for (QPushButton* button : buttons) {
+                shown += button->isDefault() ? QLatin1Char('D') : QLatin1Char('-');
+            }
+            return shown;
+        };
+        window.edit(6)->setFocus();
+        QCOMPARE(defaults(), QStringLiteral("-D-"));
+        const QStringList expected = {"D--", "-D-", "--D", "-D-", "-D-"};  // BitBtn1 ... check box, selector
+        QStringList seen;
+        for (int step = 0; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << defaults();
+        }
+        QCOMPARE(seen, expected);
+        QTest::mouseClick(buttons[2], Qt::LeftButton);
+        QCOMPARE(defaults(), QStringLiteral("--D"));
+        QTest::mouseClick(window.edit(2), Qt::LeftButton);
+        QCOMPARE(defaults(), QStringLiteral("-D-"));
+    }
+
+    // An edit field takes a paste of any length; the error message quotes all of it.
+    void long_paste_is_kept_whole()
+    {
+        WindowFixture window;
+        const QString digits(40000, QLatin1Char('7'));
+        QApplication::clipboard()->setText(digits + QLatin1Char('x'));
+        window.edit(1)->setFocus();
+        window.edit(1)->selectAll();
+        QTest::keyClick(window.edit(1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.edit(1)->text().size(), digits.size() + 1);
+        QTest::keyClick(window.edit(1), Qt::Key_Return);
+        const std::string expected = "'" + digits.toStdString() + "x' ist kein gültiger Gleitkommawert";
+        QCOMPARE(window.reporter.messages, std::vector<std::string>{expected});
+    }
+
+    void tab_order_with_the_total_fields_shown()
+    {
+        WindowFixture window;
+        auto* checkBox = window.control<QCheckBox>("Rges_CheckBox1");
+        QTest::mouseClick(checkBox, Qt::LeftButton);
+        QStringList visited;
+        for (int step = 0; step < 5; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, QStringList({"Edit7", "Edit8", "Edit9", "", "Edit1"}));
+    }
+
+    void enter_on_the_check_box_or_the_selector_calculates()
+    {
+        WindowFixture window;
+        auto* checkBox = window.control<QCheckBox>("Rges_CheckBox1");
+        checkBox->setFocus();
+        QTest::keyClick(checkBox, Qt::Key_Return);
+        QVERIFY(!checkBox->isChecked());
+        QCOMPARE(window.edit(4)->text(), QStringLiteral("20.0000000000"));
+
+        QTest::keyClick(checkBox, Qt::Key_Escape);
+        auto* item = window.control("RadioGroup1")->findChildren<QRadioButton*>().at(0);
+        item->setFocus();
+        window.edit(1)->setText(QStringLiteral("40"));
+        window.edit(2)->setText(QStringLiteral("60"));
+        window.edit(3)->setText(QStringLiteral("20"));
+        QTest::keyClick(item, Qt::Key_Return);
+        QVERIFY(item->isChecked());
+        QCOMPARE(window.edit(6)->text(), QStringLiteral("6.6666666667"));
+        QVERIFY(window.reporter.messages.empty());
+    }
+
+    void direction_change_leaves_the_total_fields_alone()
+    {
+        WindowFixture window;
+        QTest::mouseClick(window.control("Rges_CheckBox1"), Qt::LeftButton);
+        window.type(7, "10");
+        window.type(8, "20");
+        QTest::keyClick(window.edit(8), Qt::Key_Return);
+        const QStringList totals = window.texts(7, 9);
+        QCOMPARE(totals, QStringList({"10", "20", "30.7142857143"}));
+        const auto items = window.control("RadioGroup1")->findChildren<QRadioButton*>();
+        for (QRadioButton* item : {items.at(1), items.at(0)}) {
+            QTest::mouseClick(item, Qt::LeftButton);
+            QCOMPARE(window.texts(7, 9), totals);
+            QVERIFY(window.edit(7)->isVisible() && window.edit(9)->isVisible());
+            QVERIFY(!window.edit(7)->isReadOnly() && window.edit(9)->isReadOnly());
+        }
+    }
+
     void decimal_separator_follows_a_locale_change()
     {
         WindowFixture window;
@@ -206,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowBehaviourTest)
+KORVALIN_QTEST_MAIN(WindowBehaviourTest)
 #include "window_behaviour_test.moc"

@@ -1,5 +1,7 @@
 // The window as it first appears: every control by name with its place, text, font, colours,
 // flags and tab order.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,7 +170,69 @@ private slots:
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit1"));
     }
+
+    // The window drawn at a screen scale of 1.5 (QT_SCALE_FACTOR=1.5): device pixels that the
+    // layout's one-pixel units only partly cover must not turn into stray lines or overlaps.
+    void looks_at_scale_one_and_a_half()
+    {
+        WindowFixture window;
+        QTest::mouseClick(window.control("Rges_CheckBox1"), Qt::LeftButton);  // R4, R5, Rges shown
+        constexpr qreal scale = 1.5;
+        QImage image((QSizeF(window.form.size()) * scale).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(QColor(255, 0, 255));  // anything left unpainted shows as magenta
+        window.form.render(&image);
+        const auto row = [&](int y, int fromX, int toX) {
+            QList<QColor> colours;
+            for (int x = fromX; x < toX; ++x) {
+                colours << image.pixelColor(x, y);
+            }
+            return colours;
+        };
+        const QColor windowColour = window.form.palette().color(QPalette::Window);
+
+        // Below the 303-pixel drawing: white, then the window's colour, and nothing in between.
+        for (int y = static_cast<int>(300 * scale); y < static_cast<int>(305 * scale); ++y) {
+            for (const QColor& colour : row(y, 20, 300)) {
+                QVERIFY2(colour == QColor(Qt::white) || colour == windowColour,
+                         qPrintable(QStringLiteral("row %1: %2").arg(y).arg(colour.name())));
+            }
+        }
+
+        // The group box's frame line runs through its caption «Rges=», and the R4 field's top
+        // edge keeps clear of it.
+        auto* group = window.control<QGroupBox>("Rges_GroupBox1");
+        const QPoint origin = group->mapTo(&window.form, QPoint(0, 0));
+        const auto deviceY = [&](int y) { return static_cast<int>((origin.y() + y) * scale); };
+        const auto deviceX = [&](int x) { return static_cast<int>((origin.x() + x) * scale); };
+        const auto isInk = [](const QColor& colour) { return colour.lightness() < 100; };
+        int frameLine = -1;  // the first row that is darker than silver across the group's middle
+        for (int y = deviceY(0); y < deviceY(30) && frameLine < 0; ++y) {
+            const QList<QColor> colours = row(y, deviceX(200), deviceX(280));
+            if (std::all_of(colours.begin(), colours.end(),
+                            [](const QColor& c) { return c.lightness() < 170; })) {
+                frameLine = y;
+            }
+        }
+        QVERIFY2(frameLine >= 0, "no frame line found");
+        int captionTop = -1;
+        int captionBottom = -1;
+        for (int y = deviceY(0); y < deviceY(30); ++y) {
+            const QList<QColor> colours = row(y, deviceX(8), deviceX(40));
+            if (std::any_of(colours.begin(), colours.end(), isInk) && y != frameLine) {
+                captionTop = captionTop < 0 ? y : captionTop;
+                captionBottom = y;
+            }
+        }
+        QVERIFY2(
+            captionTop < frameLine && frameLine < captionBottom,
+            qPrintable(
+                QStringLiteral("caption %1-%2, frame %3").arg(captionTop).arg(captionBottom).arg(frameLine)));
+        const int r4Top = static_cast<int>(window.edit(7)->mapTo(&window.form, QPoint(0, 0)).y() * scale);
+        QVERIFY2(r4Top - frameLine >= 3,
+                 qPrintable(QStringLiteral("R4 at %1, frame %2").arg(r4Top).arg(frameLine)));
+    }
 };
 
-QTEST_MAIN(WindowLayoutTest)
+KORVALIN_QTEST_MAIN(WindowLayoutTest)
 #include "window_layout_test.moc"

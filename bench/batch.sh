@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Many networks through korvalin-calc, side by side in one run on the same input:
+#   - 10,000 realistic lines through one `korvalin-calc --batch`,
+#   - the same 10,000 networks as 10,000 single invocations (through xargs),
+#   - awk one-liners (each awk installed) doing the plain double arithmetic and %.10f on the lines,
+# then lines per second of --batch (and of the fastest awk) on 10^6 lines.
+# Batch and awk are timed REPEATS times in alternation and the medians are compared; the single
+# invocations run once. The answers of batch and single mode are checked to be identical.
+#   bench/batch.sh [build/cli/korvalin-calc] [REPEATS]
+set -euo pipefail
+calc=${1:-build/cli/korvalin-calc}
+repeats=${2:-7}
+export LC_ALL=C
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Realistic lines: E12 values over six decades, written as people write them (4.7, 2200, 1e3,
+# 0.33, 10k as 1e4), both directions, half of them with the bridge resistors R4 and R5.
+generate() {
+    awk -v count="$1" 'BEGIN {
+        srand(20261215)
+        split("1.0 1.2 1.5 1.8 2.2 2.7 3.3 3.9 4.7 5.6 6.8 8.2", e12, " ")
+        for (line = 0; line < count; line++) {
+            printf "%s", rand() < 0.5 ? "delta-to-star" : "star-to-delta"
+            values = rand() < 0.5 ? 3 : 5
+            for (v = 0; v < values; v++) {
+                mantissa = e12[1 + int(rand() * 12)]
+                decade = int(rand() * 6) - 1
+                form = rand()
+                if (form < 0.1) {
+                    printf "\t%se%d", mantissa, decade
+                } else {
+                    printf "\t%.12g", mantissa * 10 ^ decade
+                }
+            }
+            printf "\n"
+        }
+    }'
+}
+
+# shellcheck disable=SC2016 # awk's own $1, $2, ... in single quotes
+# The plain double arithmetic of the conversion and the bridge, printed like the tool prints.
+awk_program='BEGIN { FS = "\t" }
+$1 == "delta-to-star" {
+    s = $2 + $3 + $4; a = $2 * $3 / s; b = $3 * $4 / s; c = $2 * $4 / s
+    out = sprintf("Rs1=%.10f\tRs2=%.10f\tRs3=%.10f", a, b, c)
+}
+$1 == "star-to-delta" {
+    a = $2; b = $3; c = $4
+    out = sprintf("Rd1=%.10f\tRd2=%.10f\tRd3=%.10f", a * c / b + a + c, a * b / c + a + b, b * c / a + b + c)
+}
+NF == 6 { p = c + $5; q = b + $6; out = out sprintf("\tRges=%.10f", p * q / (p + q) + a) }
+{ print out }'
+
+awks=()
+for candidate in mawk gawk; do
+    command -v "$candidate" >/dev/null && awks+=("$candidate")
+done
+
+# Microseconds of one run of "$@" with stdin from $1 and stdout to $2.
+elapsed_us() {
+    local input=$1 output=$2 start end
+    shift 2
+    start=${EPOCHREALTIME/./}
+    "$@" <"$input" >"$output"
+    end=${EPOCHREALTIME/./}
+    echo $((end - start))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
+
+generate 10000 >"$tmp/lines.tsv"
+tr '\t' ' ' <"$tmp/lines.tsv" >"$tmp/lines.args"
+echo "input: $(wc -l <"$tmp/lines.tsv") lines, $(wc -c <"$tmp/lines.tsv") bytes; $repeats rounds"
+
+for ((round = 0; round < repeats; round++)); do
+    elapsed_us "$tmp/lines.tsv" "$tmp/batch.out" "$calc" -d . --batch >>"$tmp/batch.us"
+    for tool in "${awks[@]}"; do
+        elapsed_us "$tmp/lines.tsv" "$tmp/$tool.out" "$tool" "$awk_program" >>"$tmp/$tool.us"
+    done
+done
+single_us=$(elapsed_us "$tmp/lines.args" "$tmp/single.out" xargs -L 1 "$calc" -d .)
+
+batch_us=$(median <"$tmp/batch.us")
+tr '\t' '\n' <"$tmp/batch.out" | cmp -s - "$tmp/single.out" \
+    || { echo "batch and single answers differ" >&2; exit 1; }
+echo "answers of --batch and of the single invocations: identical"
+printf '%-34s %12s\n' "10,000 lines through --batch" "$(ms "$batch_us")"
+printf '%-34s %12s   batch is %s faster\n' "10,000 single invocations" "$(ms "$single_us")" \
+    "$(ratio "$single_us" "$batch_us")"
+best_awk=""
+best_awk_us=0
+for tool in "${awks[@]}"; do
+    tool_us=$(median <"$tmp/$tool.us")
+    differing=$(paste "$tmp/batch.out" "$tmp/$tool.out" | awk -F'\t' '{ h = NF / 2; for (i = 1; i <= h; i++) if ($i != $(i + h)) { n++; break } } END { print n + 0 }')
+    printf '%-34s %12s   batch is %s faster; %s lines differ\n' "10,000 lines through $tool" "$(ms "$tool_us")" \
+        "$(ratio "$tool_us" "$batch_us")" "$differing"
+    if [ -z "$best_awk" ] || [ "$tool_us" -lt "$best_awk_us" ]; then
+        best_awk=$tool
+        best_awk_us=$tool_us
+    fi
+done
+
+generate 1000000 >"$tmp/million.tsv"
+for ((round = 0; round < 3; round++)); do
+    elapsed_us "$tmp/million.tsv" /dev/null "$calc" -d . --batch >>"$tmp/million-batch.us"
+    [ -n "$best_awk" ] && elapsed_us "$tmp/million.tsv" /dev/null "$best_awk" "$awk_program" >>"$tmp/million-awk.us"
+done
+million_us=$(median <"$tmp/million-batch.us")
+awk -v us="$million_us" 'BEGIN { printf "%-34s %12.0f lines/s (%.0f ms)\n", "10^6 lines through --batch", 1e12 / us, us / 1000 }'
+if [ -n "$best_awk" ]; then
+    awk -v us="$(median <"$tmp/million-awk.us")" -v tool="$best_awk" \
+        'BEGIN { printf "%-34s %12.0f lines/s (%.0f ms)\n", "10^6 lines through " tool, 1e12 / us, us / 1000 }'
+fi
+if [ -x /usr/bin/time ]; then
+    peak=$( { /usr/bin/time -f %M "$calc" -d . --batch <"$tmp/million.tsv" >/dev/null; } 2>&1)
+    echo "peak memory of --batch on 10^6 lines: $peak kB"
+fi

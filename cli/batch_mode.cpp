@@ -1,0 +1,199 @@
+#include "cli/batch_mode.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/platform.h"
+#include "cli/request.h"
+#include "cli/tool.h"
+
+namespace korvalin::cli {
+
+namespace {
+
+// The input could not be read; the message is for stderr.
+struct ReadError {
+    std::string message;
+};
+
+// Splits a stream into lines through one fixed block, without a growing buffer for any line
+// longer than kMaxLineLength.
+class LineReader {
+public:
+    enum class Status { Line, TooLong, End };
+
+    // `source` names the input in messages: "der Standardeingabe" or "'netze.txt'".
+    LineReader(std::FILE* stream, std::string source) : stream_(stream), source_(std::move(source)) {}
+
+    // The next line, without its "\n" and a CR before it. Throws ReadError.
+    Status Next(std::string& line)
+    {
+        line.clear();
+        bool tooLong = false;
+        bool sawAnything = false;
+        for (;;) {
+            if (position_ == filled_ && !Refill()) {
+                if (!sawAnything) {
+                    return Status::End;
+                }
+                break;
+            }
+            sawAnything = true;
+            const char* start = block_.data() + position_;
+            const std::size_t available = filled_ - position_;
+            const auto* newline = static_cast<const char*>(std::memchr(start, '\n', available));
+            const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - start) : available;
+            if (!tooLong && line.size() + length > kMaxLineLength) {
+                tooLong = true;
+                line.clear();
+                line.shrink_to_fit();
+            }
+            if (!tooLong) {
+                line.append(start, length);
+            }
+            position_ += length;
+            if (newline != nullptr) {
+                ++position_;
+                break;
+            }
+        }
+        if (tooLong) {
+            return Status::TooLong;
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        return Status::Line;
+    }
+
+private:
+    bool Refill()
+    {
+        position_ = 0;
+        filled_ = 0;
+        errno = 0;
+        const std::ptrdiff_t count = ReadAvailable(stream_, block_.data(), block_.size());
+        if (count < 0) {
+            const int error = errno;
+            std::string message = "Lesefehler in " + source_;
+            if (error != 0) {
+                message += ": " + SystemErrorText(error);
+            }
+            throw ReadError{message + "."};
+        }
+        filled_ = static_cast<std::size_t>(count);
+        return filled_ != 0;
+    }
+
+    std::FILE* stream_;
+    std::string source_;
+    std::array<char, std::size_t{1} << 16> block_{};
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+};
+
+// Answers one input line into `answer`; returns false when the line failed.
+class LineAnswerer {
+public:
+    explicit LineAnswerer(char decimalSeparator) : decimalSeparator_(decimalSeparator) {}
+
+    bool Answer(std::string_view line, std::string& answer)
+    {
+        answer.clear();
+        SplitFields(line);
+        const std::span<const std::string_view> texts(fields_.data() + 1, fields_.size() - 1);
+        const auto parsed = ParseRequest(fields_.front(), texts);
+        if (const auto* problem = std::get_if<RequestProblem>(&parsed)) {
+            answer.append("error=").append(problem->message);
+            return false;
+        }
+        const auto sink = [&answer](std::string_view name, std::string_view text) {
+            answer.append(name).append("=").append(text).append("\t");
+        };
+        const auto failure = RunRequest(std::get<Request>(parsed), decimalSeparator_, sink);
+        if (failure) {
+            answer.append("error=").append(*failure);
+            return false;
+        }
+        answer.pop_back();  // the TAB after the last result
+        return true;
+    }
+
+private:
+    void SplitFields(std::string_view line)
+    {
+        fields_.clear();
+        for (;;) {
+            const std::size_t tab = line.find('\t');
+            fields_.push_back(line.substr(0, tab));
+            if (tab == std::string_view::npos) {
+                return;
+            }
+            line.remove_prefix(tab + 1);
+        }
+    }
+
+    char decimalSeparator_;
+    std::vector<std::string_view> fields_;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+int RunBatch(std::optional<std::string_view> file, char decimalSeparator, Output& output)
+{
+    const bool fromStdin = !file || *file == "-";
+    const std::string_view name = fromStdin ? std::string_view("-") : *file;
+    std::unique_ptr<std::FILE, FileCloser> opened;
+    if (!fromStdin) {
+        errno = 0;
+        opened.reset(std::fopen(std::string(name).c_str(), "rb"));
+        if (!opened) {
+            const int error = errno;
+            PrintError("Datei " + Quoted(name) + " ist nicht lesbar: " + SystemErrorText(error) + ".");
+            return kExitUsage;
+        }
+    }
+
+    LineReader reader(fromStdin ? stdin : opened.get(), fromStdin ? "der Standardeingabe" : Quoted(name));
+    LineAnswerer answerer(decimalSeparator);
+    std::string line;
+    std::string answer;
+    bool anyFailed = false;
+    try {
+        for (;;) {
+            const LineReader::Status status = reader.Next(line);
+            if (status == LineReader::Status::End) {
+                break;
+            }
+            if (status == LineReader::Status::TooLong) {
+                output.WriteLine("error=Zeile länger als " + std::to_string(kMaxLineLength) + " Bytes.");
+                anyFailed = true;
+                continue;
+            }
+            anyFailed = !answerer.Answer(line, answer) || anyFailed;
+            output.WriteLine(answer);
+        }
+    } catch (const ReadError& error) {
+        output.Finish();
+        PrintError(error.message);
+        return kExitUsage;
+    }
+    output.Finish();
+    return anyFailed ? kExitCalculationFailed : kExitSuccess;
+}
+
+}  // namespace korvalin::cli

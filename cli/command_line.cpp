@@ -1,0 +1,137 @@
+#include "cli/command_line.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/request.h"
+#include "core/decimal_separator.h"
+
+namespace korvalin::cli {
+
+const std::string_view kHelpText =
+    "Aufruf: korvalin-calc [OPTION]... delta-to-star RD1 RD2 RD3 [R4 R5]\n"
+    "        korvalin-calc [OPTION]... star-to-delta RS1 RS2 RS3 [R4 R5]\n"
+    "        korvalin-calc [OPTION]... --batch [DATEI]\n"
+    "\n"
+    "Rechnet ein Widerstandsnetz von Dreieck in Stern um (delta-to-star) oder zurück\n"
+    "(star-to-delta), mit R4 und R5 auch den Gesamtwiderstand Rges der Brücke.\n"
+    "Die Werte nach der Richtung sind Feldtexte wie im Fenster, auch \"-5\".\n"
+    "Ausgabe: je Ergebnis eine Zeile NAME=WERT mit zehn Nachkommastellen.\n"
+    "\n"
+    "Optionen:\n"
+    "  -d, --decimal-separator=ZEICHEN\n"
+    "                      Dezimaltrennzeichen der Eingaben (sonst das der\n"
+    "                      Ländereinstellung aus LC_ALL, LC_NUMERIC oder LANG)\n"
+    "      --batch         je Zeile von DATEI ein Netz rechnen (ohne DATEI oder mit\n"
+    "                      \"-\": Standardeingabe); Felder durch Tabulator getrennt:\n"
+    "                      Richtung, dann 3 oder 5 Werte. Je Zeile eine Antwort:\n"
+    "                      NAME=WERT, durch Tabulator getrennt, bei einem Fehler\n"
+    "                      zuletzt error=MELDUNG\n"
+    "      --line-buffered jede Antwortzeile sofort ausgeben (für Koprozesse)\n"
+    "  -h, --help          diese Hilfe anzeigen\n"
+    "      --version       Versionsnummer anzeigen\n"
+    "      --              Ende der Optionen\n"
+    "\n"
+    "Rückgabewert:\n"
+    "  0  Erfolg\n"
+    "  1  Rechenfehler (Meldung auf der Standardfehlerausgabe, schon berechnete\n"
+    "     Ergebnisse auf der Standardausgabe); mit --batch: eine oder mehr Zeilen\n"
+    "     schlugen fehl\n"
+    "  2  falscher Aufruf, oder DATEI ist nicht lesbar\n"
+    "  3  Ergebnisse nicht schreibbar (etwa Datenträger voll)\n"
+    "\n"
+    "Beispiel:\n"
+    "  $ korvalin-calc delta-to-star 40 60 20 10 20\n"
+    "  Rs1=20.0000000000\n"
+    "  Rs2=10.0000000000\n"
+    "  Rs3=6.6666666667\n"
+    "  Rges=30.7142857143\n";
+
+namespace {
+
+enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion };
+
+constexpr std::array<option, 6> kLongOptions = {{
+    {"decimal-separator", required_argument, nullptr, 'd'},
+    {"batch", no_argument, nullptr, kBatch},
+    {"line-buffered", no_argument, nullptr, kLineBuffered},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// "+": stop at the first operand instead of searching the field texts for options.
+// ":": report a missing value as ':' rather than printing getopt's own English message.
+constexpr const char* kShortOptions = "+:d:h";
+
+std::optional<UsageError> ReadSeparator(std::string_view value, Options& options)
+{
+    if (value.size() != 1 || !IsUsableDecimalSeparator(value[0])) {
+        return UsageError{"Ungeeignetes Dezimaltrennzeichen " + Quoted(value) +
+                          " (ein Zeichen, keine Ziffer, kein Vorzeichen, kein e)."};
+    }
+    options.decimalSeparator = value[0];
+    return std::nullopt;
+}
+
+// The argument getopt_long just rejected, named as the user typed it.
+UsageError RejectedOption(char** argv, int rejectedIndex)
+{
+    const std::string_view typed = argv[rejectedIndex];
+    if (typed.starts_with("--")) {
+        const std::string_view name = typed.substr(0, typed.find('='));
+        if (optopt != 0) {
+            return UsageError{"Option " + Quoted(name) + " nimmt keinen Wert an."};
+        }
+        return UsageError{"Unbekannte Option " + Quoted(name) + "."};
+    }
+    return UsageError{"Unbekannte Option " + Quoted(std::string{'-', static_cast<char>(optopt)}) + "."};
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
+{
+    Options options;
+    opterr = 0;
+    optind = 0;  // start afresh, also when called more than once
+    for (;;) {
+        const int previousIndex = optind == 0 ? 1 : optind;
+        const int option = getopt_long(argc, argv, kShortOptions, kLongOptions.data(), nullptr);
+        if (option == -1) {
+            break;
+        }
+        switch (option) {
+        case 'd':
+            if (auto problem = ReadSeparator(optarg, options)) {
+                return *problem;
+            }
+            break;
+        case kBatch:
+            options.mode = Mode::Batch;
+            break;
+        case kLineBuffered:
+            options.lineBuffered = true;
+            break;
+        case 'h':
+            options.mode = Mode::Help;
+            return options;
+        case kVersion:
+            options.mode = Mode::Version;
+            return options;
+        case ':':
+            return UsageError{"Option -d (--decimal-separator) braucht ein Dezimaltrennzeichen."};
+        default:
+            return RejectedOption(argv, previousIndex);
+        }
+    }
+    options.operands.assign(argv + optind, argv + argc);
+    return options;
+}
+
+}  // namespace korvalin::cli

@@ -1,0 +1,101 @@
+#include "cli/tool.h"
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cli/batch_mode.h"
+#include "cli/command_line.h"
+#include "cli/output.h"
+#include "cli/platform.h"
+#include "cli/request.h"
+#include "cli/single_mode.h"
+#include "core/decimal_separator.h"
+
+namespace korvalin::cli {
+
+namespace {
+
+int ReportUsageError(std::string_view message)
+{
+    PrintError(message);
+    std::fputs("Aufrufhilfe: korvalin-calc --help\n", stderr);
+    return kExitUsage;
+}
+
+int RunBatchMode(const Options& options, char decimalSeparator)
+{
+    if (options.operands.size() > 1) {
+        return ReportUsageError("--batch liest höchstens eine DATEI, gegeben: " +
+                                std::to_string(options.operands.size()) + ".");
+    }
+    // Line by line for a person at a terminal or a co-process waiting for each answer; in large
+    // blocks for files and pipes, where that is many times faster.
+    Output output(stdout, options.lineBuffered || IsTerminal(stdout));
+    const std::optional<std::string_view> file =
+        options.operands.empty() ? std::nullopt : std::optional(options.operands.front());
+    return RunBatch(file, decimalSeparator, output);
+}
+
+int RunSingleMode(const Options& options, char decimalSeparator)
+{
+    const std::string_view directionWord = options.operands.empty() ? "" : options.operands.front();
+    const std::span<const std::string_view> texts =
+        options.operands.empty() ? std::span<const std::string_view>() : std::span(options.operands).subspan(1);
+    const auto parsed = ParseRequest(directionWord, texts);
+    if (const auto* problem = std::get_if<RequestProblem>(&parsed)) {
+        return ReportUsageError(problem->message);
+    }
+    Output output(stdout, false);
+    return RunSingle(std::get<Request>(parsed), decimalSeparator, output);
+}
+
+// Asks the locale only when no -d was given.
+char DecimalSeparator(const Options& options)
+{
+    return options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
+}
+
+int RunMode(const Options& options)
+{
+    switch (options.mode) {
+    case Mode::Help: {
+        Output output(stdout, false);
+        output.Write(kHelpText);
+        output.Finish();
+        return kExitSuccess;
+    }
+    case Mode::Version: {
+        Output output(stdout, false);
+        output.WriteLine("korvalin-calc " KORVALIN_VERSION);
+        output.Finish();
+        return kExitSuccess;
+    }
+    case Mode::Batch:
+        return RunBatchMode(options, DecimalSeparator(options));
+    case Mode::Single:
+        break;
+    }
+    return RunSingleMode(options, DecimalSeparator(options));
+}
+
+}  // namespace
+
+int RunTool(int argc, char** argv)
+{
+    const auto parsed = ParseCommandLine(argc, argv);
+    if (const auto* problem = std::get_if<UsageError>(&parsed)) {
+        return ReportUsageError(problem->message);
+    }
+    try {
+        return RunMode(std::get<Options>(parsed));
+    } catch (const WriteError& error) {
+        PrintError(error.what());
+        return kExitWriteFailed;
+    }
+}
+
+}  // namespace korvalin::cli

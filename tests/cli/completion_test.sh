@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Calls the bash completion of korvalin-calc as bash would, for a table of command lines.
+#   completion_test.sh cli/korvalin-calc.bash-completion
+set -u
+# shellcheck source=/dev/null
+source "$1"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+touch "$scratch/netze.tsv" "$scratch/notizen.txt"
+
+failures=0
+# expect "WORDS (the last one is being completed)" "EXPECTED REPLIES, sorted, space-separated"
+expect() {
+    read -r -a COMP_WORDS <<<"$1"
+    [[ $1 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _korvalin_calc
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ')
+    if [[ $got != "$2" ]]; then
+        echo "FAIL: '$1' -> '$got', expected '$2'"
+        failures=$((failures + 1))
+    fi
+}
+
+expect "korvalin-calc " "delta-to-star star-to-delta"
+expect "korvalin-calc st" "star-to-delta"
+expect "korvalin-calc --" "-- --batch --decimal-separator --help --line-buffered --version"
+expect "korvalin-calc --l" "--line-buffered"
+expect "korvalin-calc -d " ", ."
+expect "korvalin-calc -d , " "delta-to-star star-to-delta"
+expect "korvalin-calc --decimal-separator , de" "delta-to-star"
+expect "korvalin-calc -- " "delta-to-star star-to-delta"
+expect "korvalin-calc -- delta-to-star " ""
+expect "korvalin-calc -- -" ""
+expect "korvalin-calc delta-to-star " ""
+expect "korvalin-calc delta-to-star -" ""
+expect "korvalin-calc star-to-delta 1 2 " ""
+expect "korvalin-calc --batch $scratch/n" "$scratch/netze.tsv $scratch/notizen.txt"
+expect "korvalin-calc --batch $scratch/ne" "$scratch/netze.tsv"
+expect "korvalin-calc -d , --batch --l" "--line-buffered"
+expect "korvalin-calc --batch $scratch/netze.tsv " ""
+
+if ((failures)); then
+    exit 1
+fi
+echo "bash completion: all cases pass"

@@ -1,0 +1,175 @@
+"""The real window as a screen reader meets it: its AT-SPI tree, read over the accessibility bus.
+
+Run inside a private D-Bus session, so neither the test nor the program touches the user's:
+    dbus-run-session -- python3 tests/ui/accessibility_test.py build/app/korvalin
+The program runs on its own Xvfb server, which picks a free display itself.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+import warnings
+
+import pyatspi
+
+# Seconds any one condition may take; only a broken run waits that long.
+DEADLINE = 60
+
+RESISTORS = ["Rd1", "Rd2", "Rd3", "Rs1", "Rs2", "Rs3", "R4", "R5", "Rges"]
+
+
+def wait_for(condition, what):
+    """Returns the first true value of condition(), polling until the deadline."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def descendants(node):
+    """node and everything below it, read afresh from the program."""
+    node.clearCache()
+    yield node
+    for child in node:
+        if child is not None:
+            yield from descendants(child)
+
+
+def states(node):
+    node.clearCache()
+    return set(node.getState().getStates())
+
+
+class WindowAccessibilityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # pyatspi 2.46 itself calls functions its own library marks as deprecated.
+        warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+        cls.binary = sys.argv[1]
+        cls.processes = []
+        display = cls.start_xvfb()
+        environment = dict(
+            os.environ,
+            DISPLAY=display,
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            LANG="C.UTF-8",
+        )
+        environment.pop("LC_ALL", None)
+        cls.program = subprocess.Popen([cls.binary], env=environment)
+        cls.processes.append(cls.program)
+        cls.window = wait_for(cls.find_window, "the window in the AT-SPI tree")
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in reversed(cls.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=DEADLINE)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    @classmethod
+    def start_xvfb(cls):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=[write_end],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        cls.processes.append(xvfb)
+        os.close(write_end)
+        # The server writes its display number once it accepts connections; end of file means it died.
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        return ":" + number
+
+    @classmethod
+    def find_window(cls):
+        """The program's top-level object, once it has registered with the accessibility bus."""
+        if cls.program.poll() is not None:
+            raise AssertionError(f"the program ended with exit code {cls.program.returncode}")
+        desktop = pyatspi.Registry.getDesktop(0)
+        for application in desktop:
+            if application is None or application.get_process_id() != cls.program.pid:
+                continue
+            for window in application:
+                if window is not None:
+                    return window
+        return None
+
+    def find(self, role, name):
+        matches = [
+            node for node in descendants(self.window) if node.getRole() == role and node.name == name
+        ]
+        self.assertEqual(len(matches), 1, f"{pyatspi.Role(role)} named {name!r}")
+        return matches[0]
+
+    def field(self, name):
+        return self.find(pyatspi.ROLE_TEXT, name)
+
+    def test_window_is_a_frame_named_by_its_title(self):
+        self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME)
+        self.assertEqual(self.window.name, "KorvalinUmwandlung")
+
+    def test_picture_is_an_image_that_says_what_it_shows(self):
+        images = [node for node in descendants(self.window) if node.getRole() == pyatspi.ROLE_IMAGE]
+        self.assertEqual(len(images), 1)
+        picture = images[0]
+        self.assertTrue(picture.name, "the picture has no name")
+        for word in ["Dreieck", "Stern", "Rd1", "Rs1", "R4", "R5"]:
+            self.assertIn(word, picture.name + " " + picture.description)
+
+    def test_direction_selector_is_named_and_holds_both_directions(self):
+        selector = self.find(pyatspi.ROLE_PANEL, "Richtung")
+        items = [child for child in selector if child.getRole() == pyatspi.ROLE_RADIO_BUTTON]
+        self.assertEqual([item.name for item in items], ["Dreieck nach Stern", "Stern nach Dreieck"])
+        self.assertIn(pyatspi.STATE_CHECKED, states(items[0]))
+
+    def test_each_field_is_named_by_its_resistor(self):
+        names = [node.name for node in descendants(self.window) if node.getRole() == pyatspi.ROLE_TEXT]
+        self.assertEqual(sorted(names), sorted(RESISTORS))
+
+    def assert_read_only(self, read_only, editable):
+        for name in read_only:
+            self.assertIn(pyatspi.STATE_READ_ONLY, states(self.field(name)), name)
+        for name in editable:
+            field_states = states(self.field(name))
+            self.assertNotIn(pyatspi.STATE_READ_ONLY, field_states, name)
+            self.assertIn(pyatspi.STATE_EDITABLE, field_states, name)
+
+    def select_direction(self, item_name):
+        """Selects a direction the way a screen-reader user does: through the item's action."""
+        item = self.find(pyatspi.ROLE_RADIO_BUTTON, item_name)
+        actions = item.queryAction()
+        names = [actions.getName(index) for index in range(actions.nActions)]
+        self.assertIn("Toggle", names)
+        actions.doAction(names.index("Toggle"))
+        wait_for(lambda: pyatspi.STATE_CHECKED in states(item), f"{item_name} to be selected")
+
+    def test_result_fields_are_read_only_and_follow_the_direction(self):
+        self.assert_read_only(read_only=["Rs1", "Rs2", "Rs3", "Rges"], editable=["Rd1", "Rd2", "Rd3", "R4", "R5"])
+        self.select_direction("Stern nach Dreieck")
+        try:
+            wait_for(lambda: pyatspi.STATE_READ_ONLY in states(self.field("Rd1")), "Rd1 to become read-only")
+            self.assert_read_only(
+                read_only=["Rd1", "Rd2", "Rd3", "Rges"], editable=["Rs1", "Rs2", "Rs3", "R4", "R5"]
+            )
+        finally:
+            self.select_direction("Dreieck nach Stern")
+        wait_for(lambda: pyatspi.STATE_READ_ONLY in states(self.field("Rs1")), "Rs1 to become read-only again")
+        self.assert_read_only(read_only=["Rs1", "Rs2", "Rs3", "Rges"], editable=["Rd1", "Rd2", "Rd3", "R4", "R5"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,37 @@
+#include "ui/accessible_roles.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "ui/main_window.h"
+#include "ui/network_picture.h"
+
+namespace korvalin::ui {
+namespace {
+
+// Qt asks with the class names of the object's class and then of each base class in turn; the
+// first answer that is not null wins, so these roles come before Qt's own for a plain QWidget.
+QAccessibleInterface* WindowRoles(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TForm1")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    // The picture has no meta-object of its own, so it is asked about as a QWidget.
+    if (className == QLatin1String("QWidget") && dynamic_cast<NetworkPicture*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowRoles);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+}  // namespace korvalin::ui
