@@ -16,6 +16,7 @@
 
 #include "case_name.h"
 #include "core/extended.h"
+#include "case_name.h"
 #include "tests/core/extended_operands.h"
 
 namespace {
