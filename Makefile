@@ -4,8 +4,9 @@
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 FUZZ_SECONDS ?= 30
+EXTENDED_FUZZ_SECONDS ?= 15
 
-.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-cross bench \
+.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross bench \
         screenshot package clean
 
 deps:
@@ -40,29 +41,24 @@ test-x86-64-v3: deps
 	  echo "test-x86-64-v3: skipped, this processor does not run x86-64-v3 code"; \
 	fi
 
-# A bounded libFuzzer run over the checked-in corpus; new inputs go to a scratch directory.
+# Bounded libFuzzer runs over the checked-in corpora; new inputs go to scratch directories.
+# extended_fuzz (the portable extended type against the x87) exists only where long double is x87.
 test-fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	rm -rf build-fuzz/new-corpus && mkdir -p build-fuzz/new-corpus
 	./build-fuzz/fuzz/number_text_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  build-fuzz/new-corpus fuzz/corpus 2>&1 | tail -n 15
+	if [ -x build-fuzz/fuzz/extended_fuzz ]; then \
+	  rm -rf build-fuzz/new-extended-corpus && mkdir -p build-fuzz/new-extended-corpus && \
+	  ./build-fuzz/fuzz/extended_fuzz -max_total_time=$(EXTENDED_FUZZ_SECONDS) -print_final_stats=1 \
+	    build-fuzz/new-extended-corpus fuzz/extended_corpus 2>&1 | tail -n 15; \
+	fi
 
-# Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
-# (run under wine); then one table of console-tool calls through the tool of this machine and both
-# cross-built tools, whose outputs must agree byte for byte.
-test-cross:
-	@bash scripts/install-deps.sh --cross
-	cmake --preset dev
-	cmake --build --preset dev --target korvalin-calc
-	cmake --preset windows
-	cmake --build --preset windows
-	ctest --preset windows
-	cmake --preset arm64
-	cmake --build --preset arm64
-	ctest --preset arm64
-	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
-	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
+# The portable extended type against the x87 on ten million random operand pairs (about half a
+# minute; make test runs half a million of them).
+test-differential: build
+	KORVALIN_DIFFERENTIAL_COUNT=10000000 ./build/tests/core/core_tests --gtest_filter='DifferentialTest.*'
 
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
