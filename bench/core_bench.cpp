@@ -18,7 +18,8 @@
 #include "core/number_text.h"
 
 namespace bench {
-void PortableCalculationRun(benchmark::State& state);  // portable_run.cpp
+void PortableCalculationRun(benchmark::State& state);       // portable_run.cpp
+void PortableParseNumberLongText(benchmark::State& state);  // portable_run.cpp
 }
 
 namespace {
@@ -112,6 +113,7 @@ void BM_ParseNumber_LongText(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ParseNumber_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
+BENCHMARK(bench::PortableParseNumberLongText)->Name("BM_ParseNumber_LongText_Portable")->Arg(100)->Arg(10000)->Arg(1000000);
 
 void BM_Peer_strtod_LongText(benchmark::State& state)
 {

@@ -21,6 +21,7 @@
 //   x / zero                                -> infinity (or NaN for 0 / 0, infinity / infinity)
 //   T::PowerOfTen(28)                       10^28 rounded once to 64 bits (not exact any more)
 //   T::PowerOfTen(4933)                     infinity: beyond the range (about 1.19e4932)
+//   x.MultiplyByTenAdd(7)                   x becomes x * 10 + 7, the product rounded, then the sum
 //   x.ToDouble()                            rounded once to nearest, ties to even; infinity above
 //                                           the double range, denormal or zero below it
 //   T::FromDouble(2.5).RoundToInteger()     -> 2 (ties to even; for 0 <= x < 2^64 only)
@@ -107,6 +108,25 @@ public:
         return LargePowerOfTen(n);
     }
 
+    // Makes this value * 10 + digit for a digit 0 ... 9, the product rounded and then the sum,
+    // exactly as value * FromInteger(10) + FromInteger(digit) gives it: the step that reads long
+    // digit texts. It changes the value in place, which keeps it in registers in the reading loop.
+    void MultiplyByTenAdd(unsigned digit)
+    {
+        // From 2^60 on (bit 63 set, exponent -3 or more) the rounded product is an integer, so the
+        // digit adds to it exactly before the sum is rounded. Anything else (zero, denormals,
+        // negative or smaller values, infinity, NaN) takes the general operations.
+        if (kind_ != Kind::Finite || negative_ || (significand_ >> 63) == 0 || exponent_ < -3 || digit > 9) {
+            *this = *this * FromInteger(10) + FromInteger(digit);
+            return;
+        }
+        SetRoundedSmallInteger(Wide{significand_} * 10, exponent_);
+        // From exponent 5 on, the digit is less than half a unit of the last place: it vanishes.
+        if (kind_ == Kind::Finite && exponent_ < 5 && digit != 0) {
+            SetRoundedSmallInteger((Wide{significand_} << exponent_) + digit, 0);
+        }
+    }
+
     friend PortableExtended operator+(const PortableExtended& a, const PortableExtended& b) { return Add(a, b, false); }
     friend PortableExtended operator-(const PortableExtended& a, const PortableExtended& b) { return Add(a, b, true); }
     friend PortableExtended operator*(const PortableExtended& a, const PortableExtended& b);
@@ -146,6 +166,31 @@ private:
     static PortableExtended NaN();
     static PortableExtended Zero(bool negative);
     static PortableExtended Add(const PortableExtended& a, const PortableExtended& b, bool subtract);
+    // This positive value made wide * 2^exponent rounded to 64 bits, ties to even, for
+    // 2^63 <= wide < 2^70 and a result above the denormals: the short form of Round for
+    // MultiplyByTenAdd.
+    void SetRoundedSmallInteger(Wide wide, int exponent)
+    {
+        // Without branches on the dropped bits, which are as good as random: adding half a unit
+        // less one, plus the last kept bit, carries into the kept bits exactly when rounding up.
+        const auto shift = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(wide >> 64)));
+        const std::uint64_t half = (std::uint64_t{1} << shift) >> 1;
+        const std::uint64_t lastKeptBit = static_cast<std::uint64_t>(wide >> shift) & 1;
+        const std::uint64_t bias = half == 0 ? 0 : half - 1 + lastKeptBit;
+        Wide kept = (wide + bias) >> shift;
+        exponent += shift;
+        if ((kept >> 64) != 0) {
+            // Rounded up to 2^64.
+            kept >>= 1;
+            ++exponent;
+        }
+        if (exponent > kMaxExponent) {
+            *this = Infinity();
+            return;
+        }
+        significand_ = static_cast<std::uint64_t>(kept);
+        exponent_ = exponent;
+    }
     // (wide + fraction) * 2^exponent rounded to 64 bits, ties to even, where the fraction
     // (below the last bit of wide) is non-zero exactly when sticky.
     static PortableExtended Round(bool negative, Wide wide, bool sticky, int exponent);
@@ -198,6 +243,8 @@ public:
     friend X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.value_ * b.value_); }
     friend X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.value_ / b.value_); }
     X87Extended operator-() const { return X87Extended(-value_); }
+    // Makes this value * 10 + digit, the product rounded and then the sum, as in PortableExtended.
+    void MultiplyByTenAdd(unsigned digit) { value_ = value_ * 10 + static_cast<long double>(digit); }
 
     [[nodiscard]] bool IsZero() const { return value_ == 0; }
     [[nodiscard]] bool IsFinite() const { return std::isfinite(value_); }

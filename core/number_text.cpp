@@ -72,7 +72,7 @@ public:
             exact_ = false;
         }
         if (value_.IsFinite()) {
-            value_ = value_ * Extended::FromInteger(10) + Extended::FromInteger(digit);
+            value_.MultiplyByTenAdd(digit);
         }
     }
 

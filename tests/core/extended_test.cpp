@@ -11,12 +11,14 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
+#include "core/errors.h"
 #include "core/extended.h"
-#include "case_name.h"
+#include "core/number_text.h"
 #include "tests/core/extended_operands.h"
 
 namespace {
@@ -230,6 +232,216 @@ TEST(PortableExtendedTest, RoundsToIntegerTiesToEven)
     EXPECT_EQ(PortableExtended::FromDouble(1e-300).RoundToInteger(), 0U);
     EXPECT_EQ(PortableExtended::FromInteger(kAllOnes).RoundToInteger(), kAllOnes);
     EXPECT_EQ(Binary(kAllOnes, -1).RoundToInteger(), kTop);  // (2^64 - 1) / 2 ties to even 2^63
+}
+
+// --- The step value * 10 + digit that reads long digit texts ---------------------------------
+
+// The step in place, as a function.
+PortableExtended MultipliedByTenAdded(PortableExtended value, unsigned digit)
+{
+    value.MultiplyByTenAdd(digit);
+    return value;
+}
+
+// The same step from the general operations, two roundings.
+PortableExtended MultiplyByTenAddInTwoOperations(const PortableExtended& value, unsigned digit)
+{
+    return value * PortableExtended::FromInteger(10) + PortableExtended::FromInteger(digit);
+}
+
+// Random values where the step has its edges: significands at 2^63 and 2^64 - 1, low bits that make
+// the product or the sum a tie, exponents where the digit still counts and near the overflow, and
+// random bit patterns of every kind (zero, denormals, negative values, infinity, NaN).
+class StepOperandSource {
+public:
+    PortableExtended Next()
+    {
+        std::uint64_t significand = kTop | random_();
+        switch (random_() % 6) {
+        case 0:
+            significand = kTop + random_() % 64;
+            break;
+        case 1:
+            significand = kAllOnes - random_() % 64;
+            break;
+        case 2:
+            // Low bits 0100 or 1000 (or near them): products ending in a tie.
+            significand = (significand & ~std::uint64_t{0xFF}) | (random_() % 32) << 3 | random_() % 2;
+            break;
+        default:
+            break;
+        }
+        int exponent = 0;
+        switch (random_() % 5) {
+        case 0:
+            exponent = 16310 + static_cast<int>(random_() % 12);
+            break;
+        case 1:
+            exponent = kSmallestExponent + static_cast<int>(random_() % (16320 - kSmallestExponent + 1));
+            break;
+        case 2:
+            switch (random_() % 8) {
+            case 0:
+                return PortableExtended::Infinity(random_() % 2 == 0);
+            case 1:
+                return PortableExtended::Infinity() - PortableExtended::Infinity();
+            case 2:
+                return random_() % 2 == 0 ? PortableExtended() : -PortableExtended();
+            default:
+                // Any significand, also without bit 63: denormals, tiny and negative values.
+                return Binary(random_() >> (random_() % 64), kSmallestExponent + static_cast<int>(random_() % 400),
+                              random_() % 2 == 0);
+            }
+        default:
+            exponent = -8 + static_cast<int>(random_() % 16);
+            break;
+        }
+        return Binary(significand, exponent);
+    }
+    unsigned Digit() { return static_cast<unsigned>(random_() % 10); }
+
+private:
+    std::mt19937_64 random_{20261216};
+};
+
+// Whether value * 10 lies halfway between two neighbours (for values with bit 63 set).
+bool IsProductTie(const PortableExtended& value)
+{
+    const std::uint64_t significand = value.Bits().significand;
+    if (!value.IsFinite() || (significand >> 63) == 0) {
+        return false;
+    }
+    const Wide product = Wide{significand} * 10;
+    const int dropped = (product >> 67) != 0 ? 4 : 3;
+    return (product & ((Wide{1} << dropped) - 1)) == Wide{1} << (dropped - 1);
+}
+
+bool SameBits(const PortableExtended& fast, const PortableExtended& general)
+{
+    return fast.Bits() == general.Bits();
+}
+
+TEST(MultiplyByTenAddTest, GivesTheBitsOfTheTwoGeneralOperations)
+{
+    StepOperandSource source;
+    int mismatches = 0;
+    int ties = 0;
+    int overflows = 0;
+    for (int i = 0; i < 2000000 && mismatches < 20; ++i) {
+        const PortableExtended value = source.Next();
+        const unsigned digit = source.Digit();
+        const PortableExtended fast = MultipliedByTenAdded(value, digit);
+        const PortableExtended general = MultiplyByTenAddInTwoOperations(value, digit);
+        if (!SameBits(fast, general)) {
+            ++mismatches;
+            const ExtendedBits bits = value.Bits();
+            ADD_FAILURE() << std::hex << "value " << bits.biasedExponent << ':' << bits.significand << " digit "
+                          << digit << ": " << fast.Bits().significand << " instead of " << general.Bits().significand;
+        }
+        if (IsProductTie(value)) {
+            ++ties;
+        }
+        if (value.IsFinite() && !general.IsFinite()) {
+            ++overflows;
+        }
+    }
+    // The edges were met.
+    EXPECT_GT(ties, 1000);
+    EXPECT_GT(overflows, 1000);
+}
+
+TEST(MultiplyByTenAddTest, HandlesTheEdgesOfTheRounding)
+{
+    const struct {
+        const char* name;
+        PortableExtended value;
+        unsigned digit;
+    } cases[] = {
+        // (2^64 - 1) * 10 rounds up to 10 * 2^64 exactly; the digit is then far below the last place.
+        {"LargestSignificandRoundsUp", PortableExtended::FromInteger(kAllOnes), 9},
+        // 2^63 * 10 is exact, its last place 8: adding 4 is a tie that keeps the even value, 5 rounds up.
+        {"SumTieStaysEven", PortableExtended::FromInteger(kTop), 4},
+        {"SumAboveTieRoundsUp", PortableExtended::FromInteger(kTop), 5},
+        // The significand's low bits make the product a tie at 3 dropped bits, from odd and from even.
+        {"ProductTieFromEven", PortableExtended::FromInteger(kTop | 0b0100), 0},
+        {"ProductTieFromOdd", PortableExtended::FromInteger(kTop | 0b1100), 0},
+        // Just above the exact integer path: 1844674407370955162 = (2^64 - 1 - 9) / 10 + 1.
+        {"FirstValuePastTheIntegers", PortableExtended::FromInteger(1844674407370955162ULL), 9},
+        {"SmallestValueOfTheStep", Binary(kTop, -3), 7},
+        {"BelowTheStepsRange", Binary(kAllOnes, -4), 7},
+        {"LargestValueOverflows", Binary(kAllOnes, 16320), 9},
+        {"TenthOfLargestStaysFinite", Binary(kAllOnes / 10, 16320), 9},
+        {"Infinity", PortableExtended::Infinity(), 3},
+        {"Zero", PortableExtended(), 3},
+        {"Negative", -PortableExtended::FromInteger(kAllOnes), 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SameBits(MultipliedByTenAdded(c.value, c.digit), MultiplyByTenAddInTwoOperations(c.value, c.digit))) << c.name;
+    }
+}
+
+// Long texts of random digits, taken digit by digit as the reader takes them until the value is
+// infinite: both ways keep the same bits at every step.
+TEST(MultiplyByTenAddTest, LongDigitStringsKeepTheSameBitsAtEveryStep)
+{
+    std::mt19937_64 random(20261217);
+    for (int text = 0; text < 40; ++text) {
+        PortableExtended fast = PortableExtended::FromInteger(1844674407370955162ULL + random() % 1000000);
+        PortableExtended general = fast;
+        int step = 0;
+        for (; step < 6000 && general.IsFinite(); ++step) {
+            const auto digit = static_cast<unsigned>(random() % 10);
+            fast.MultiplyByTenAdd(digit);
+            general = MultiplyByTenAddInTwoOperations(general, digit);
+            ASSERT_TRUE(SameBits(fast, general)) << "text " << text << ", step " << step;
+        }
+        EXPECT_FALSE(fast.IsFinite()) << "text " << text;
+    }
+}
+
+// ParseNumber reads the same long texts as the general operations give them: mantissa digit by
+// digit, exact while it fits 64 bits, then scaled by the power of ten of the fraction.
+TEST(MultiplyByTenAddTest, ParseNumberReadsLongTextsAsTheGeneralOperations)
+{
+    std::mt19937_64 random(20261218);
+    for (int i = 0; i < 300; ++i) {
+        const auto integerDigits = static_cast<std::size_t>(21 + random() % 5000);
+        const auto fractionDigits = static_cast<std::size_t>(random() % 4 == 0 ? 0 : random() % 5000);
+        std::string text;
+        std::uint64_t exact = 0;
+        bool isExact = true;
+        PortableExtended mantissa;
+        for (std::size_t n = 0; n < integerDigits + fractionDigits; ++n) {
+            const auto digit = static_cast<unsigned>(n == 0 ? 1 + random() % 9 : random() % 10);
+            if (n == integerDigits) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + digit);
+            if (isExact && exact <= (kAllOnes - 9) / 10) {
+                exact = exact * 10 + digit;
+                continue;
+            }
+            if (isExact) {
+                mantissa = PortableExtended::FromInteger(exact);
+                isExact = false;
+            }
+            if (mantissa.IsFinite()) {
+                mantissa = MultiplyByTenAddInTwoOperations(mantissa, digit);
+            }
+        }
+        const PortableExtended value =
+            korvalin::extended::ScaleByPowerOfTen(mantissa, -static_cast<std::int64_t>(fractionDigits));
+        const std::string name = std::to_string(integerDigits) + "." + std::to_string(fractionDigits) + " digits";
+        if (!value.IsFinite()) {
+            EXPECT_THROW(korvalin::ParseNumber(text, '.'), korvalin::NumberError) << name;
+        } else if (!std::isfinite(value.ToDouble())) {
+            EXPECT_THROW(korvalin::ParseNumber(text, '.'), korvalin::ArithmeticError) << name;
+        } else {
+            const double expected = value.ToDouble();
+            const double parsed = korvalin::ParseNumber(text, '.');
+            EXPECT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << name << ": " << parsed << " instead of " << expected;
+        }
+    }
 }
 
 // --- The portable type against the x87 -------------------------------------------------------
