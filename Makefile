@@ -60,6 +60,22 @@ test-fuzz: deps
 test-differential: build
 	KORVALIN_DIFFERENTIAL_COUNT=10000000 ./build/tests/core/core_tests --gtest_filter='DifferentialTest.*'
 
+# Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
+# (run under wine); then one table of console-tool calls through the tool of this machine and both
+# cross-built tools, whose outputs must agree byte for byte.
+test-cross:
+	@bash scripts/install-deps.sh --cross
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+	cmake --preset arm64
+	cmake --build --preset arm64
+	ctest --preset arm64
+	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
+	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
+
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
 	bench/startup.sh build/bench/startup_bench 25
