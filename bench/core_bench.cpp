@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/network_calc.h"
 #include "core/number_text.h"
+#include "bench/core_runs.h"
 
 namespace bench {
 void PortableCalculationRun(benchmark::State& state);       // portable_run.cpp
@@ -93,31 +94,12 @@ void BM_Peer_strtod(benchmark::State& state)
 }
 BENCHMARK(BM_Peer_strtod)->Arg(0)->Arg(1);
 
-// Long texts, cost per character: "1111...": the mantissa becomes infinite after about 4900
-// digits, so the text is no number, which the whole text must still be scanned to decide.
-std::string LongDigits(benchmark::State& state)
-{
-    return std::string(static_cast<std::size_t>(state.range(0)), '1');
-}
-
-void BM_ParseNumber_LongText(benchmark::State& state)
-{
-    const std::string text = LongDigits(state);
-    for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(korvalin::ParseNumber(text, '.'));
-        } catch (const korvalin::NumberError& error) {
-            benchmark::DoNotOptimize(&error);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(BM_ParseNumber_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
+BENCHMARK(korvalin::bench_runs::ParseLongText)->Name("BM_ParseNumber_LongText")->Arg(100)->Arg(10000)->Arg(1000000);
 BENCHMARK(bench::PortableParseNumberLongText)->Name("BM_ParseNumber_LongText_Portable")->Arg(100)->Arg(10000)->Arg(1000000);
 
 void BM_Peer_strtod_LongText(benchmark::State& state)
 {
-    const std::string text = LongDigits(state);
+    const std::string text = korvalin::bench_runs::LongDigits(state);
     for (auto _ : state) {
         char* end = nullptr;
         benchmark::DoNotOptimize(std::strtod(text.c_str(), &end));
@@ -129,7 +111,7 @@ BENCHMARK(BM_Peer_strtod_LongText)->Arg(100)->Arg(10000)->Arg(1000000);
 
 void BM_Peer_fast_float_LongText(benchmark::State& state)
 {
-    const std::string text = LongDigits(state);
+    const std::string text = korvalin::bench_runs::LongDigits(state);
     for (auto _ : state) {
         double value = 0;
         benchmark::DoNotOptimize(fast_float::from_chars(text.data(), text.data() + text.size(), value));
@@ -181,17 +163,7 @@ void BM_Peer_snprintf(benchmark::State& state)
 }
 BENCHMARK(BM_Peer_snprintf);
 
-// Delta to star with the total: three texts read, six values computed, four texts written.
-void BM_CalculationRun(benchmark::State& state)
-{
-    korvalin::TextFieldSet fields({"40", "60", "20", "", "", "", "10", "20", ""});
-    for (auto _ : state) {
-        korvalin::CalculationRun(fields, korvalin::Direction::DeltaToStar, true, '.');
-        benchmark::DoNotOptimize(fields);
-    }
-}
-BENCHMARK(BM_CalculationRun);
-
+BENCHMARK(korvalin::bench_runs::CalculationRunWithTotal)->Name("BM_CalculationRun");
 BENCHMARK(bench::PortableCalculationRun)->Name("BM_CalculationRun_Portable");
 
 // The same run done with strtod, double arithmetic and snprintf.
