@@ -43,7 +43,11 @@ private:
 
 Control EditOf(Field field)
 {
-    return static_cast<Control>(static_cast<int>(Control::Edit1) + static_cast<int>(field));
+    const int index = static_cast<int>(field);
+    if (field <= Field::Rs3) {
+        return static_cast<Control>(static_cast<int>(Control::Edit1) + index);
+    }
+    return static_cast<Control>(static_cast<int>(Control::Edit7) + index - static_cast<int>(Field::R4));
 }
 
 std::optional<Field> FieldOf(Control control)

@@ -1,0 +1,120 @@
+// The window's layout and picture as data: what a typo in the tables would break.
+#include "form/layout.h"
+#include "form/network_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "case_name.h"
+
+namespace korvalin::form {
+namespace {
+
+TEST(LayoutTest, NamesAreUniqueAndChildrenLieInsideTheirParent)
+{
+    std::set<std::string_view> names;
+    for (const ControlLayout& control : kControls) {
+        EXPECT_TRUE(names.insert(control.name).second) << control.name;
+        const Rect bounds = control.bounds;
+        const Size parent = control.parent == kWindow
+                                ? kClientSize
+                                : Size{ControlNamed(control.parent).bounds.width, ControlNamed(control.parent).bounds.height};
+        EXPECT_GE(bounds.left, 0) << control.name;
+        EXPECT_GE(bounds.top, 0) << control.name;
+        EXPECT_LE(bounds.right(), parent.width) << control.name;
+        EXPECT_LE(bounds.bottom(), parent.height) << control.name;
+    }
+    EXPECT_THROW(static_cast<void>(ControlNamed("Edit10")), std::out_of_range);
+}
+
+TEST(LayoutTest, EachFocusableControlOnceInTabOrderAndEditsNamedAfterTheirResistor)
+{
+    std::map<Control, std::string_view> focusable;
+    for (const ControlLayout& control : kControls) {
+        if (control.focusControl != Control::None) {
+            EXPECT_TRUE(focusable.emplace(control.focusControl, control.name).second) << control.name;
+        }
+        if (control.kind == ControlKind::Edit) {
+            const std::optional<Field> field = FieldOf(control.focusControl);
+            ASSERT_TRUE(field.has_value()) << control.name;
+            EXPECT_EQ(control.accessibleName, FieldName(*field)) << control.name;
+            EXPECT_EQ(control.name, "Edit" + std::to_string(static_cast<int>(*field) + 1));
+        }
+    }
+    EXPECT_EQ(focusable.size(), kTabOrder.size());
+    for (const Control control : kTabOrder) {
+        EXPECT_EQ(focusable.count(control), 1U);
+    }
+    // the labels beside the fields say the same names
+    EXPECT_EQ(ControlNamed("Label1").text, "Rd1=");
+    EXPECT_EQ(ControlNamed("Label7").text, "Rs3=");
+    EXPECT_EQ(ControlNamed("Label10").text, "Rges=");
+}
+
+struct PositionRow {
+    const char* name;
+    Size frame;
+    Rect available;
+    Point expected;
+};
+
+class WindowPositionTest : public testing::TestWithParam<PositionRow> {};
+
+TEST_P(WindowPositionTest, DesignedPlaceWhereItFitsElseWithinTheArea)
+{
+    const PositionRow& row = GetParam();
+    const Point position = WindowPosition(row.frame, row.available);
+    EXPECT_EQ(position, row.expected);
+}
+
+// Screens in logical pixels: 1920 x 1080 at scale 1, 1.25, 1.5 and 2 is 1920 x 1080, 1536 x 864,
+// 1280 x 720 and 960 x 540; 1280 x 1024 likewise.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WindowPositionTest,
+    testing::Values(PositionRow{"FullHdScale1", {539, 622}, {0, 0, 1920, 1040}, {337, 117}},
+                    PositionRow{"FullHdScale125", {539, 622}, {0, 0, 1536, 832}, {337, 117}},
+                    PositionRow{"FullHdScale15", {539, 622}, {0, 0, 1280, 720}, {337, 98}},
+                    PositionRow{"FullHdScale2", {539, 622}, {0, 0, 960, 540}, {337, 0}},
+                    PositionRow{"Sxga125", {539, 622}, {0, 0, 1024, 819}, {337, 117}},
+                    PositionRow{"Sxga2", {539, 622}, {0, 0, 640, 512}, {101, 0}},
+                    PositionRow{"PanelAtTheTop", {539, 622}, {0, 27, 1280, 693}, {337, 98}},
+                    PositionRow{"DockAtTheLeft", {539, 622}, {400, 0, 1520, 1080}, {400, 117}},
+                    PositionRow{"SecondScreenToTheRight", {539, 622}, {1920, 0, 1280, 1024}, {1920, 117}},
+                    PositionRow{"ExactFit", {539, 622}, {0, 0, 876, 739}, {337, 117}}),
+    CaseName());
+
+TEST(NetworkDrawingTest, EveryShapeInsideTheDrawingAndEveryResistorNamed)
+{
+    const NetworkDrawing& drawing = TheNetworkDrawing();
+    const auto inside = [&](double x, double y) { return x >= 0 && y >= 0 && x <= drawing.width && y <= drawing.height; };
+    for (const Wire& wire : drawing.wires) {
+        EXPECT_TRUE(inside(wire.from.x, wire.from.y) && inside(wire.to.x, wire.to.y));
+    }
+    for (const ResistorBox& box : drawing.boxes) {
+        EXPECT_TRUE(inside(box.bounds.left, box.bounds.top) &&
+                    inside(box.bounds.left + box.bounds.width, box.bounds.top + box.bounds.height));
+    }
+    std::multiset<std::string_view> names;
+    for (const Caption& caption : drawing.captions) {
+        EXPECT_TRUE(inside(caption.bounds.left, caption.bounds.top)) << caption.text;
+        names.insert(caption.text);
+        // R4 and R5 belong to the optional total and are grey in both networks
+        EXPECT_EQ(caption.colour, caption.text == "R4" || caption.text == "R5" ? kGrey : kBlack) << caption.text;
+    }
+    for (const char* name : {"Rd1", "Rd2", "Rd3", "Rs1", "Rs2", "Rs3"}) {
+        EXPECT_EQ(names.count(name), 1U) << name;
+    }
+    EXPECT_EQ(names.count("R4"), 2U);
+    EXPECT_EQ(names.count("R5"), 2U);
+    EXPECT_EQ(drawing.boxes.size(), drawing.captions.size());
+    // four terminals, four corners of the delta bridge, the star point
+    EXPECT_EQ(drawing.dots.size(), 4U + 2U + 1U);
+}
+
+}  // namespace
+}  // namespace korvalin::form
