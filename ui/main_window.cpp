@@ -15,29 +15,33 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 #include "core/decimal_separator.h"
-#include "core/network_calc.h"
+#include "form/layout.h"
 #include "ui/accessible_roles.h"
 #include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
 
 using korvalin::Field;
+using korvalin::form::Control;
+using korvalin::form::ControlKind;
+using korvalin::form::ControlLayout;
 using korvalin::ui::NetworkPicture;
 using korvalin::ui::RadioGroup;
 
+namespace form = korvalin::form;
+
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kLime(0, 255, 0);
-const QColor kTotalGreen(128, 255, 0);
-const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
-const QColor kSilver(192, 192, 192);
 
-constexpr int kSmallFont = 11;
-constexpr int kLargeFont = 16;
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The window was laid out for "MS Sans Serif"; the closest sans font present stands in.
 // Liberation Sans and Arial have the narrow metrics the fixed control sizes need. The choice is
@@ -45,8 +49,8 @@ constexpr int kLargeFont = 16;
 const QString& WindowFontFamily()
 {
     static const QString family = [] {
-        for (const char* candidate : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"}) {
-            const QString name = QString::fromLatin1(candidate);
+        for (const std::string_view candidate : form::kFontFamilies) {
+            const QString name = FromUtf8(candidate);
             if (QFontDatabase::hasFamily(name)) {
                 return name;
             }
@@ -56,24 +60,33 @@ const QString& WindowFontFamily()
     return family;
 }
 
-QFont WindowFont(int pixelSize, bool bold = false)
+QFont WindowFont(form::FontSize size, bool bold = false)
 {
     QFont font;
     if (!WindowFontFamily().isEmpty()) {
         font.setFamily(WindowFontFamily());
     }
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(size == form::FontSize::Small ? form::kSmallFontPixels : form::kLargeFontPixels);
     font.setBold(bold);
     return font;
 }
 
-template <typename Widget> Widget* Place(Widget* widget, const char* name, QRect geometry, const QFont& font)
+// A colour of the layout, with the desktop's own colours taken from the application's palette.
+QColor ToQColor(form::Colour colour)
 {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    widget->setFont(font);
-    return widget;
+    const QPalette palette = QApplication::palette();
+    switch (colour.system) {
+    case form::SystemColour::Window:
+        return palette.color(QPalette::Base);
+    case form::SystemColour::WindowText:
+        return palette.color(QPalette::Text);
+    case form::SystemColour::ButtonFace:
+        return palette.color(QPalette::Button);
+    case form::SystemColour::None:
+        break;
+    }
+    return {colour.red, colour.green, colour.blue};
 }
 
 void SetColors(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor& background,
@@ -83,29 +96,6 @@ void SetColors(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor
     palette.setColor(backgroundRole, background);
     palette.setColor(textRole, text);
     widget->setPalette(palette);
-}
-
-void SetFieldColors(QLineEdit* field, const QColor& background, const QColor& text)
-{
-    SetColors(field, QPalette::Base, background, QPalette::Text, text);
-}
-
-// The look of a field the user types into, and of one the next calculation writes.
-void SetInputColors(QLineEdit* field)
-{
-    SetFieldColors(field, QApplication::palette().color(QPalette::Base), kBlack);
-}
-
-void SetResultColors(QLineEdit* field)
-{
-    SetFieldColors(field, kBlack, kLime);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, const QString& text, const QFont& font)
-{
-    auto* label = Place(new QLabel(text, parent), name, geometry, font);
-    label->setAutoFillBackground(true);  // opaque, as the labels over the picture show
-    return label;
 }
 
 // A group box drawn the classic way whatever the widget style: an etched frame whose top line
@@ -133,9 +123,27 @@ protected:
     }
 };
 
-// An edit field that selects its whole text when the focus comes by keyboard or from the
-// program, so that typing replaces the value; a mouse click places the cursor where it points.
-// The selection keeps the cursor at the start, so a long value stays readable from its first digit.
+// Focus reasons as the window's rules know them.
+korvalin::form::FocusReason ReasonOf(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return korvalin::form::FocusReason::Keyboard;
+    case Qt::OtherFocusReason:
+        return korvalin::form::FocusReason::Program;
+    case Qt::MouseFocusReason:
+        return korvalin::form::FocusReason::Mouse;
+    default:
+        return korvalin::form::FocusReason::WindowActivation;
+    }
+}
+
+// An edit field that selects its whole text when the window's rules say so for the way the focus
+// came (by keyboard or from the program: typing replaces the value; a mouse click places the
+// cursor where it points). The selection keeps the cursor at the start, so a long value stays
+// readable from its first digit.
 class EditField final : public QLineEdit {
 public:
     EditField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
@@ -148,200 +156,289 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        switch (event->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason: {
+        if (korvalin::form::SelectsTextOnEntry(ReasonOf(event->reason()))) {
             const int length = static_cast<int>(text().size());
             setSelection(length, -length);
-            break;
-        }
-        default:
-            // Mouse, or the window coming back: the cursor and selection stay as they were.
-            break;
         }
     }
 };
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, QRect geometry, const QString& text, Field field)
+QPushButton* MakeButton(const ControlLayout& layout, QWidget* parent)
 {
-    auto* edit = Place(new EditField(text, parent), name, geometry, WindowFont(kLargeFont));
-    edit->setAccessibleName(QString::fromLatin1(korvalin::FieldName(field).data(),
-                                                static_cast<qsizetype>(korvalin::FieldName(field).size())));
-    return edit;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                        korvalin::ui::ButtonGlyph glyph)
-{
-    auto* button = Place(new QPushButton(text, parent), name, geometry, WindowFont(kSmallFont));
-    button->setIcon(korvalin::ui::GlyphIcon(glyph));
+    auto* button = new QPushButton(FromUtf8(layout.text), parent);
+    static constexpr std::array<korvalin::ui::ButtonGlyph, 3> kGlyphs = {
+        korvalin::ui::ButtonGlyph::Close, korvalin::ui::ButtonGlyph::Ok, korvalin::ui::ButtonGlyph::Cancel};
+    button->setIcon(korvalin::ui::GlyphIcon(
+        kGlyphs.at(static_cast<std::size_t>(layout.focusControl) - static_cast<std::size_t>(Control::BitBtn1))));
     // A button with the focus takes Enter itself, as the window's other buttons leave it alone.
     button->setAutoDefault(true);
     return button;
 }
 
-// The window's edit fields as the calculation sees them: reading and writing go straight to the
-// live fields, so results written before a failure stay visible.
-class EditFieldSet final : public korvalin::FieldSet {
-public:
-    explicit EditFieldSet(const std::array<QLineEdit*, korvalin::kFieldCount>& edits) : edits_(edits) {}
-
-    [[nodiscard]] std::string Text(Field field) const override
-    {
-        return edits_.at(static_cast<std::size_t>(field))->text().toStdString();
+QWidget* MakeControl(const ControlLayout& layout, QWidget* parent)
+{
+    const QString text = FromUtf8(layout.text);
+    switch (layout.kind) {
+    case ControlKind::Picture:
+        return new NetworkPicture(parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setAutoFillBackground(true);  // opaque, as the labels over the picture show
+        SetColors(label, QPalette::Window, ToQColor(layout.background), QPalette::WindowText,
+                  ToQColor(layout.textColour));
+        return label;
     }
-
-    void SetText(Field field, std::string_view text) override
-    {
-        QLineEdit* edit = edits_.at(static_cast<std::size_t>(field));
-        edit->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        // setText leaves the cursor at the end, which scrolls a long result so that its leading
-        // digits are hidden: 20000 would read as 0000. Show it from the first character.
-        edit->home(false);
+    case ControlKind::RadioGroup: {
+        QStringList items;
+        for (const std::string_view item : form::kDirectionItems) {
+            items << FromUtf8(item);
+        }
+        auto* group = new RadioGroup(items, 0, parent);
+        // Read aloud, the arrows of the item texts are only punctuation.
+        for (int index = 0; index < items.size(); ++index) {
+            group->item(index)->setAccessibleName(FromUtf8(form::kDirectionItemNames.at(static_cast<std::size_t>(index))));
+        }
+        return group;
     }
-
-private:
-    std::array<QLineEdit*, korvalin::kFieldCount> edits_;
-};
+    case ControlKind::Edit:
+        return new EditField(text, parent);
+    case ControlKind::Button:
+        return MakeButton(layout, parent);
+    case ControlKind::GroupBox: {
+        auto* group = new CaptionedGroupBox(text, parent);
+        group->setAutoFillBackground(true);
+        SetColors(group, QPalette::Window, ToQColor(layout.background), QPalette::Button, ToQColor(layout.background));
+        return group;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        box->setAutoFillBackground(true);
+        return box;
+    }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), reporter_(reporter), decimalSeparator_(korvalin::ReadLocaleDecimalSeparator())
+    : QWidget(parent), reporter_(reporter), state_(form::StartState(korvalin::ReadLocaleDecimalSeparator()))
 {
     setObjectName(QStringLiteral("Form1"));
     korvalin::ui::InstallAccessibleRoles();
-    setWindowTitle(QStringLiteral("KorvalinUmwandlung"));
+    setWindowTitle(FromUtf8(form::kWindowCaption));
     setWindowIcon(korvalin::ui::ApplicationIcon());
-    setFont(WindowFont(kSmallFont));
+    setFont(WindowFont(form::FontSize::Small));
     SetColors(this, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
               palette().color(QPalette::WindowText));
-    // Client area of the 539 x 622 window less its frame; the controls keep their places when
-    // the window is resized.
-    move(337, 117);
-    resize(531, 595);
+    // The controls keep their places when the window is resized.
+    move(form::kWindowFrame.left, form::kWindowFrame.top);
+    resize(form::kClientSize.width, form::kClientSize.height);
     CreateControls();
+    Render();
     ConnectHandlers();
 }
 
 TForm1::~TForm1()
 {
-    // Deleting the controls moves the focus; the default-button look must not be updated on
-    // buttons that are already gone.
+    // Deleting the controls moves the focus; the window's state must not follow it into buttons
+    // that are already gone.
     disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TForm1::CreateControls()
 {
-    const QFont small = WindowFont(kSmallFont);
-    const QFont large = WindowFont(kLargeFont);
-    const QFont smallBoldRed = WindowFont(kSmallFont, true);
-
-    Image1 = Place(new NetworkPicture(this), "Image1", QRect(8, 0, 513, 305), small);
-    Image1->setAccessibleName(QStringLiteral("Schaltbild Dreieck und Stern"));
-    Image1->setAccessibleDescription(
-        QStringLiteral("Links das Dreieck aus Rd1, Rd2 und Rd3, mit R4 und R5 zur Brücke ergänzt; rechts der "
-                       "gleichwertige Stern aus Rs1, Rs2 und Rs3 mit denselben R4 und R5."));
-    Dreieck = MakeLabel(this, "Dreieck", QRect(120, 88, 45, 13), QStringLiteral("Dreieck"), smallBoldRed);
-    Label2 = MakeLabel(this, "Label2", QRect(376, 120, 31, 13), QStringLiteral("Stern"), smallBoldRed);
-    SetColors(Dreieck, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText, kRed);
-    SetColors(Label2, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText, kRed);
-    Label1 = MakeLabel(this, "Label1", QRect(8, 372, 39, 20), QStringLiteral("Rd1="), large);
-    Label3 = MakeLabel(this, "Label3", QRect(8, 398, 39, 20), QStringLiteral("Rd2="), large);
-    Label4 = MakeLabel(this, "Label4", QRect(8, 424, 39, 20), QStringLiteral("Rd3="), large);
-    Label5 = MakeLabel(this, "Label5", QRect(312, 376, 38, 20), QStringLiteral("Rs1="), large);
-    Label6 = MakeLabel(this, "Label6", QRect(312, 408, 38, 20), QStringLiteral("Rs2="), large);
-    Label7 = MakeLabel(this, "Label7", QRect(312, 432, 38, 20), QStringLiteral("Rs3="), large);
-
-    RadioGroup1 = Place(new RadioGroup({QStringLiteral("Dreieck >>---->  Stern"),
-                                        QStringLiteral("Stern     >>---->  Dreieck")},
-                                       0, this),
-                        "RadioGroup1", QRect(208, 304, 145, 57), small);
-    // Read aloud, the arrows of the item texts are only punctuation.
-    RadioGroup1->setAccessibleName(QStringLiteral("Richtung"));
-    RadioGroup1->item(0)->setAccessibleName(QStringLiteral("Dreieck nach Stern"));
-    RadioGroup1->item(1)->setAccessibleName(QStringLiteral("Stern nach Dreieck"));
-
-    Edit1 = MakeEdit(this, "Edit1", QRect(56, 360, 145, 28), QStringLiteral("40"), Field::Rd1);
-    Edit2 = MakeEdit(this, "Edit2", QRect(56, 393, 145, 28), QStringLiteral("60"), Field::Rd2);
-    Edit3 = MakeEdit(this, "Edit3", QRect(56, 427, 145, 28), QStringLiteral("20"), Field::Rd3);
-    Edit4 = MakeEdit(this, "Edit4", QRect(360, 368, 137, 28), QString(), Field::Rs1);
-    Edit5 = MakeEdit(this, "Edit5", QRect(360, 400, 137, 28), QString(), Field::Rs2);
-    Edit6 = MakeEdit(this, "Edit6", QRect(360, 432, 137, 28), QString(), Field::Rs3);
-    for (QLineEdit* result : {Edit4, Edit5, Edit6}) {
-        result->setReadOnly(true);
-        SetResultColors(result);
+    for (const ControlLayout& layout : form::kControls) {
+        QWidget* parent = layout.parent == form::kWindow ? static_cast<QWidget*>(this) : controls_.value(FromUtf8(layout.parent));
+        QWidget* control = MakeControl(layout, parent);
+        control->setObjectName(FromUtf8(layout.name));
+        control->setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
+        control->setFont(WindowFont(layout.font, layout.bold));
+        if (!layout.accessibleName.empty()) {
+            control->setAccessibleName(FromUtf8(layout.accessibleName));
+        }
+        controls_.insert(control->objectName(), control);
     }
-
-    BitBtn1 = MakeButton(this, "BitBtn1", QRect(416, 560, 97, 25), QStringLiteral("S&chließen"),
-                         korvalin::ui::ButtonGlyph::Close);
-    BitBtn2 = MakeButton(this, "BitBtn2", QRect(216, 560, 97, 25), QStringLiteral("Berechnen"),
-                         korvalin::ui::ButtonGlyph::Ok);
-    BitBtn2->setDefault(true);
-    BitBtn3 = MakeButton(this, "BitBtn3", QRect(24, 560, 97, 25), QStringLiteral("Löschen"),
-                         korvalin::ui::ButtonGlyph::Cancel);
-
-    Rges_GroupBox1 = Place(new CaptionedGroupBox(QStringLiteral("Rges="), this), "Rges_GroupBox1",
-                           QRect(0, 464, 505, 81), small);
-    Rges_GroupBox1->setAutoFillBackground(true);
-    SetColors(Rges_GroupBox1, QPalette::Window, kSilver, QPalette::Button, kSilver);
-    Label8 = MakeLabel(Rges_GroupBox1, "Label8", QRect(120, 21, 30, 20), QStringLiteral("R4="), large);
-    Label9 = MakeLabel(Rges_GroupBox1, "Label9", QRect(120, 53, 30, 20), QStringLiteral("R5="), large);
-    Label10 = MakeLabel(Rges_GroupBox1, "Label10", QRect(296, 37, 47, 20), QStringLiteral("Rges="), large);
-    Rges_CheckBox1 = Place(new QCheckBox(QStringLiteral("Rges berechnen"), Rges_GroupBox1), "Rges_CheckBox1",
-                           QRect(8, 32, 105, 17), small);
-    Rges_CheckBox1->setAutoFillBackground(true);
-    Edit7 = MakeEdit(Rges_GroupBox1, "Edit7", QRect(160, 16, 121, 28), QString(), Field::R4);
-    Edit8 = MakeEdit(Rges_GroupBox1, "Edit8", QRect(160, 48, 121, 28), QString(), Field::R5);
-    Edit9 = MakeEdit(Rges_GroupBox1, "Edit9", QRect(352, 32, 145, 28), QString(), Field::Rges);
-    SetFieldColors(Edit7, kWhite, palette().color(QPalette::Text));
-    SetFieldColors(Edit8, kWhite, palette().color(QPalette::Text));
-    SetFieldColors(Edit9, kBlack, kTotalGreen);
-    Edit9->setReadOnly(true);
-    for (QLineEdit* total : {Edit7, Edit8, Edit9}) {
-        total->hide();
+    const auto find = [this]<typename Widget>(Widget*& member, const char* name) {
+        member = static_cast<Widget*>(controls_.value(QString::fromLatin1(name)));
+    };
+    find(Image1, "Image1");
+    Image1->setAccessibleDescription(FromUtf8(form::kPictureDescription));
+    find(Dreieck, "Dreieck");
+    find(Label2, "Label2");
+    find(RadioGroup1, "RadioGroup1");
+    find(Label1, "Label1");
+    find(Label3, "Label3");
+    find(Label4, "Label4");
+    find(Label5, "Label5");
+    find(Label6, "Label6");
+    find(Label7, "Label7");
+    find(BitBtn1, "BitBtn1");
+    find(BitBtn2, "BitBtn2");
+    find(BitBtn3, "BitBtn3");
+    find(Rges_GroupBox1, "Rges_GroupBox1");
+    find(Rges_CheckBox1, "Rges_CheckBox1");
+    find(Label8, "Label8");
+    find(Label9, "Label9");
+    find(Label10, "Label10");
+    // Edit1 ... Edit9 show the fields in their order, Rd1 ... Rges.
+    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+        edits_.at(index) = static_cast<QLineEdit*>(controls_.value(QStringLiteral("Edit%1").arg(index + 1)));
     }
+    Edit1 = edits_[0];
+    Edit2 = edits_[1];
+    Edit3 = edits_[2];
+    Edit4 = edits_[3];
+    Edit5 = edits_[4];
+    Edit6 = edits_[5];
+    Edit7 = edits_[6];
+    Edit8 = edits_[7];
+    Edit9 = edits_[8];
 
-    // Tab order: the direction, the six conversion fields, the buttons, then the total group.
+    // Tab order: the direction (its two items), then the window's focus order.
     QWidget* previous = RadioGroup1->item(1);
     setTabOrder(RadioGroup1->item(0), previous);
-    for (QWidget* next :
-         std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, BitBtn1, BitBtn2, BitBtn3,
-                                         Rges_CheckBox1, Edit7, Edit8, Edit9}) {
-        setTabOrder(previous, next);
-        previous = next;
+    for (const Control control : form::kTabOrder) {
+        if (control != Control::RadioGroup1) {
+            QWidget* next = Widget(control);
+            setTabOrder(previous, next);
+            previous = next;
+        }
     }
 }
 
-template <typename Sender, typename Signal>
-void TForm1::ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)())
+QWidget* TForm1::Widget(Control control) const
 {
-    connect(sender, signal, this, [this, handler] {
-        korvalin::ui::RunGuarded(reporter_, [this, handler] { (this->*handler)(); });
+    if (const std::optional<Field> field = form::FieldOf(control)) {
+        return edits_.at(static_cast<std::size_t>(*field));
+    }
+    switch (control) {
+    case Control::RadioGroup1:
+        return RadioGroup1->item(static_cast<int>(state_.direction));
+    case Control::BitBtn1:
+        return BitBtn1;
+    case Control::BitBtn2:
+        return BitBtn2;
+    case Control::BitBtn3:
+        return BitBtn3;
+    case Control::Rges_CheckBox1:
+        return Rges_CheckBox1;
+    default:
+        return nullptr;
+    }
+}
+
+Control TForm1::ControlOf(const QWidget* widget) const
+{
+    if (widget == nullptr) {
+        return Control::None;
+    }
+    if (widget == RadioGroup1->item(0) || widget == RadioGroup1->item(1)) {
+        return Control::RadioGroup1;
+    }
+    for (const Control control : form::kTabOrder) {
+        if (control != Control::RadioGroup1 && Widget(control) == widget) {
+            return control;
+        }
+    }
+    return Control::None;
+}
+
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::ConnectGuarded(Sender* sender, Signal signal, Handler handler)
+{
+    connect(sender, signal, this, [this, handler](auto... arguments) {
+        korvalin::ui::RunGuarded(reporter_, [&] { handler(arguments...); });
     });
 }
 
 void TForm1::ConnectHandlers()
 {
-    ConnectGuarded(BitBtn2, &QPushButton::clicked, &TForm1::BitBtn2Click);
-    ConnectGuarded(BitBtn3, &QPushButton::clicked, &TForm1::BitBtn3Click);
-    ConnectGuarded(RadioGroup1, &RadioGroup::itemSelected, &TForm1::RadioGroup1Click);
-    ConnectGuarded(Rges_CheckBox1, &QCheckBox::toggled, &TForm1::Rges_CheckBox1Click);
-    // The close button has no handler of its own: closing the main window ends the program.
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    connect(qApp, &QApplication::focusChanged, this, &TForm1::ShowDefaultButton);
+    ConnectGuarded(BitBtn1, &QPushButton::clicked, [this](bool) { Apply(form::ClickButton(state_, Control::BitBtn1)); });
+    ConnectGuarded(BitBtn2, &QPushButton::clicked, [this](bool) { BitBtn2Click(); });
+    ConnectGuarded(BitBtn3, &QPushButton::clicked, [this](bool) { BitBtn3Click(); });
+    ConnectGuarded(RadioGroup1, &RadioGroup::itemSelected, [this](int) { RadioGroup1Click(); });
+    ConnectGuarded(Rges_CheckBox1, &QCheckBox::toggled, [this](bool) { Rges_CheckBox1Click(); });
+    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+        // Every change of a field's text, by the user or by anyone else, except the window's own
+        // rendering, reaches the state the next calculation reads.
+        ConnectGuarded(edits_.at(index), &QLineEdit::textChanged, [this, index](const QString& text) {
+            if (!rendering_) {
+                state_ = form::EditText(state_, static_cast<Field>(index), text.toStdString());
+            }
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        const Control control = ControlOf(now);
+        // The focus leaving for the error box or another window is no move within the window.
+        if (control != Control::None && !rendering_) {
+            state_ = form::MoveFocus(state_, control);
+        }
+        ShowDefaultButton();
+    });
+}
+
+void TForm1::Apply(const form::WindowState& next)
+{
+    // Only a change is drawn: drawing moves the focus where the state has it, which must not take
+    // a field's cursor and selection from the user when nothing happened.
+    if (next == state_) {
+        return;
+    }
+    state_ = next;
+    Render();
+    if (state_.error) {
+        // Cleared before the box opens: whatever the user does while it is open starts afresh.
+        const std::string message = *state_.error;
+        state_ = form::AcknowledgeError(state_);
+        reporter_.Report(message);
+    }
+    if (state_.closeRequested) {
+        close();
+    }
+}
+
+void TForm1::Render()
+{
+    rendering_ = true;
+    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+        const form::FieldState& field = state_.fields.at(index);
+        QLineEdit* edit = edits_.at(index);
+        const QString text = QString::fromStdString(field.text);
+        if (edit->text() != text) {
+            edit->setText(text);
+            // setText leaves the cursor at the end, which scrolls a long result so that its
+            // leading digits are hidden: 20000 would read as 0000. Show it from the first character.
+            edit->home(false);
+        }
+        edit->setReadOnly(field.readOnly);
+        const QColor background = ToQColor(field.background);
+        const QColor foreground = ToQColor(field.textColour);
+        if (edit->palette().color(QPalette::Base) != background || edit->palette().color(QPalette::Text) != foreground) {
+            SetColors(edit, QPalette::Base, background, QPalette::Text, foreground);
+        }
+        edit->setVisible(field.visible);
+    }
+    RadioGroup1->setItemIndex(static_cast<int>(state_.direction));
+    if (Rges_CheckBox1->isChecked() != state_.withTotal) {
+        const QSignalBlocker blocker(Rges_CheckBox1);
+        Rges_CheckBox1->setChecked(state_.withTotal);
+    }
+    rendering_ = false;
+    QWidget* focused = Widget(state_.focus);
+    if (focused != nullptr && focused != QApplication::focusWidget() && isVisible()) {
+        focused->setFocus(Qt::OtherFocusReason);
+    }
+    ShowDefaultButton();
 }
 
 void TForm1::ShowDefaultButton()
 {
     // Enter clicks a focused button, and "Berechnen" otherwise; the default look says which.
     // Qt's own bookkeeping of this look only works inside dialogs, so the window keeps it.
-    QWidget* focused = focusWidget();
-    const bool buttonFocused = focused == BitBtn1 || focused == BitBtn2 || focused == BitBtn3;
-    for (QPushButton* button : {BitBtn1, BitBtn2, BitBtn3}) {
-        button->setDefault(buttonFocused ? focused == button : button == BitBtn2);
+    const Control defaultButton = form::DefaultButton(state_);
+    for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
+        static_cast<QPushButton*>(Widget(button))->setDefault(button == defaultButton);
     }
 }
 
@@ -349,15 +446,12 @@ bool TForm1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        // Only the first activation places the focus: coming back from another program or from
-        // the error box leaves it where the user had it.
-        if (!activatedOnce_) {
-            activatedOnce_ = true;
-            korvalin::ui::RunGuarded(reporter_, [this] { FormActivate(); });
-        }
+        korvalin::ui::RunGuarded(reporter_, [this] { FormActivate(); });
         break;
     case QEvent::LocaleChange:
-        decimalSeparator_ = korvalin::ReadLocaleDecimalSeparator();
+        korvalin::ui::RunGuarded(reporter_, [this] {
+            Apply(form::ChangeDecimalSeparator(state_, korvalin::ReadLocaleDecimalSeparator()));
+        });
         break;
     default:
         break;
@@ -365,84 +459,71 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_ || screen() == nullptr) {
+        return;
+    }
+    placed_ = true;
+    // At a large screen scale the designed place would put the lower edge off the screen: the
+    // window moves up and left just far enough to fit. Until the window manager has framed the
+    // window its frame is unknown; the designed frame around the client area stands in.
+    QSize frame = frameGeometry().size();
+    if (frame == size()) {
+        frame += QSize(form::kWindowFrame.width - form::kClientSize.width,
+                       form::kWindowFrame.height - form::kClientSize.height);
+    }
+    const QRect available = screen()->availableGeometry();
+    const form::Point position = form::WindowPosition(
+        {frame.width(), frame.height()}, {available.x(), available.y(), available.width(), available.height()});
+    if (position.x != pos().x() || position.y != pos().y()) {
+        move(position.x, position.y);
+    }
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     // Keys reach the window when the focused control leaves them alone; a focused button takes
     // Enter itself. Enter on the numeric keypad counts as Enter.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool plain = modifiers == Qt::NoModifier;
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        BitBtn2->click();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    if (plain && event->key() == Qt::Key_Escape) {
-        BitBtn3->click();
+    const form::Modifiers held{(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
+                               (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0};
+    if (held.shift || held.control || held.alt) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    korvalin::ui::RunGuarded(reporter_, [&] {
+        Apply(form::PressKey(state_, enter ? form::Key::Enter : form::Key::Escape, held));
+    });
 }
 
 void TForm1::FormActivate()
 {
-    Edit1->setFocus(Qt::OtherFocusReason);
+    Apply(form::Activate(state_));
 }
 
 void TForm1::BitBtn2Click()
 {
-    EditFieldSet fields({Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9});
-    korvalin::CalculationRun(fields, static_cast<korvalin::Direction>(RadioGroup1->itemIndex()),
-                             Rges_CheckBox1->isChecked(), decimalSeparator_);
-}
-
-void TForm1::ClearConversionFields()
-{
-    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
-        field->clear();
-    }
+    Apply(form::Calculate(state_));
 }
 
 void TForm1::BitBtn3Click()
 {
-    ClearConversionFields();
+    Apply(form::Clear(state_));
 }
 
 void TForm1::RadioGroup1Click()
 {
-    ClearConversionFields();
-    const bool toStar = RadioGroup1->itemIndex() == static_cast<int>(korvalin::Direction::DeltaToStar);
-    const std::array<QLineEdit*, 3> delta = {Edit1, Edit2, Edit3};
-    const std::array<QLineEdit*, 3> star = {Edit4, Edit5, Edit6};
-    const auto& inputs = toStar ? delta : star;
-    const auto& results = toStar ? star : delta;
-    for (QLineEdit* field : results) {
-        field->setReadOnly(true);
-    }
-    inputs.front()->setFocus(Qt::OtherFocusReason);
-    for (QLineEdit* field : inputs) {
-        field->setReadOnly(false);
-    }
-    for (QLineEdit* field : results) {
-        SetResultColors(field);
-    }
-    for (QLineEdit* field : inputs) {
-        SetInputColors(field);
-    }
+    Apply(form::SelectDirection(state_, static_cast<korvalin::Direction>(RadioGroup1->itemIndex())));
 }
 
 void TForm1::Rges_CheckBox1Click()
 {
-    if (Rges_CheckBox1->isChecked()) {
-        for (QLineEdit* field : {Edit7, Edit8, Edit9}) {
-            field->clear();
-        }
-        for (QLineEdit* field : {Edit7, Edit8, Edit9}) {
-            field->show();
-        }
-    } else {
-        Edit7->clear();
-        Edit8->clear();
-        for (QLineEdit* field : {Edit7, Edit8, Edit9}) {
-            field->hide();
-        }
-    }
+    Apply(form::SetTotalOption(state_, Rges_CheckBox1->isChecked()));
 }

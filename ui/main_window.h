@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+
+#include <QHash>
 #include <QWidget>
 
+#include "form/main_form.h"
 #include "ui/error_reporting.h"
 
 class QCheckBox;
@@ -19,9 +23,10 @@ class RadioGroup;
 // the star fields Rs1-Rs3 (Edit4-Edit6), the direction selector, the buttons "Schließen",
 // "Berechnen" and "Löschen", and the optional bridge total with R4, R5 and Rges (Edit7-Edit9).
 //
-// The fields of the current direction's results are read-only, black with lime text; the fields
-// the user types into are editable, window-coloured with black text. Every handler is entered
-// through RunGuarded, so a failed calculation is shown by the reporter and the window carries on.
+// What the window does is decided by the toolkit-free rules in form/main_form.h: the window keeps
+// their state, forwards every user action to them as an event, and draws the state that comes
+// back. Every handler is entered through RunGuarded, so nothing thrown unwinds through Qt's event
+// dispatch; a failed calculation is shown by the reporter and the window carries on.
 class TForm1 final : public QWidget {
     Q_OBJECT
 
@@ -63,32 +68,40 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    // "Berechnen" or Enter: one calculation on the live fields.
+    // "Berechnen" or Enter: one calculation on the fields.
     void BitBtn2Click();
     // The user selected the other direction.
     void RadioGroup1Click();
-    // The window became active for the first time.
+    // The window became active (only the first time places the focus).
     void FormActivate();
     // "Löschen" or Escape: empties the six conversion fields.
     void BitBtn3Click();
     // "Rges berechnen" was checked or unchecked.
     void Rges_CheckBox1Click();
 
+    // Takes the state after an event: draws it, reports its error, closes the window if asked.
+    void Apply(const korvalin::form::WindowState& next);
+    // Brings every control in line with the state.
+    void Render();
     // Gives the default-button look to the button that Enter clicks.
     void ShowDefaultButton();
-    // Empties Edit1 ... Edit6 in order; the total fields are left alone.
-    void ClearConversionFields();
     void CreateControls();
     void ConnectHandlers();
-    template <typename Sender, typename Signal>
-    void ConnectGuarded(Sender* sender, Signal signal, void (TForm1::*handler)());
+    template <typename Sender, typename Signal, typename Handler>
+    void ConnectGuarded(Sender* sender, Signal signal, Handler handler);
+    // The widget that stands for a control of the rules, and back (Control::None for others).
+    [[nodiscard]] QWidget* Widget(korvalin::form::Control control) const;
+    [[nodiscard]] korvalin::form::Control ControlOf(const QWidget* widget) const;
 
     korvalin::ui::ErrorReporter& reporter_;
-    // The user's decimal separator for reading, cached and re-read when the locale changes.
-    char decimalSeparator_;
-    bool activatedOnce_ = false;
+    korvalin::form::WindowState state_;
+    QHash<QString, QWidget*> controls_;  // by objectName
+    std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
+    bool rendering_ = false;  // text and focus changes are the window's own, not the user's
+    bool placed_ = false;
 };
 
 // The application's main window, set when the program creates it.

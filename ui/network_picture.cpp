@@ -1,94 +1,34 @@
 #include "ui/network_picture.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include "form/network_drawing.h"
 
 namespace korvalin::ui {
 namespace {
 
-const QColor kInk(0, 0, 0);
-const QColor kOptional(128, 128, 128);
-constexpr int kBoxWidth = 16;
-constexpr int kBoxLength = 44;
-constexpr qreal kDotRadius = 3.5;
+QColor ToQColor(form::Colour colour)
+{
+    return {colour.red, colour.green, colour.blue};
+}
 
-enum class LabelSide { Left, Right, Above };
+QRectF ToQRectF(const form::RectF& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
 
-class Drawing {
-public:
-    explicit Drawing(QPainter& painter) : painter_(painter) {}
-
-    void Wire(QPointF from, QPointF to, const QColor& color = kInk)
-    {
-        painter_.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::FlatCap));
-        painter_.drawLine(from, to);
+Qt::Alignment ToAlignment(form::TextAlign align)
+{
+    switch (align) {
+    case form::TextAlign::Left:
+        return Qt::AlignLeft;
+    case form::TextAlign::Centre:
+        return Qt::AlignHCenter;
+    case form::TextAlign::Right:
+        return Qt::AlignRight;
     }
-
-    void Dot(QPointF centre)
-    {
-        painter_.setPen(Qt::NoPen);
-        painter_.setBrush(kInk);
-        painter_.drawEllipse(centre, kDotRadius, kDotRadius);
-    }
-
-    // An upright resistor centred on x between top and bottom, wired to both ends.
-    void UprightResistor(qreal x, qreal top, qreal bottom, const QString& name, LabelSide side,
-                         const QColor& color = kInk)
-    {
-        const qreal middle = (top + bottom) / 2;
-        const QRectF box(x - kBoxWidth / 2.0, middle - kBoxLength / 2.0, kBoxWidth, kBoxLength);
-        Wire({x, top}, {x, box.top()}, color);
-        Wire({x, box.bottom()}, {x, bottom}, color);
-        Box(box, color);
-        const QRectF label = side == LabelSide::Left ? QRectF(box.left() - 44, middle - 9, 40, 18)
-                                                     : QRectF(box.right() + 4, middle - 9, 40, 18);
-        Text(label, name, side == LabelSide::Left ? Qt::AlignRight : Qt::AlignLeft, color);
-    }
-
-    // A horizontal resistor centred on y between left and right, labelled above.
-    void HorizontalResistor(qreal y, qreal left, qreal right, const QString& name)
-    {
-        const qreal middle = (left + right) / 2;
-        const QRectF box(middle - kBoxLength / 2.0, y - kBoxWidth / 2.0, kBoxLength, kBoxWidth);
-        Wire({left, y}, {box.left(), y});
-        Wire({box.right(), y}, {right, y});
-        Box(box, kInk);
-        Text(QRectF(middle - 30, box.top() - 20, 60, 18), name, Qt::AlignHCenter, kInk);
-    }
-
-    // A terminal: a short lead from the network to a filled dot.
-    void Terminal(QPointF network, QPointF end)
-    {
-        Wire(network, end);
-        Dot(end);
-    }
-
-    // The part both diagrams share: R4 and R5 down from the corners B and C (at height from), the
-    // line joining them at the bottom, and terminal D below its centre.
-    void BridgeCompletion(qreal left, qreal right, qreal from, qreal bottom)
-    {
-        UprightResistor(left, from, bottom, QStringLiteral("R4"), LabelSide::Left, kOptional);
-        UprightResistor(right, from, bottom, QStringLiteral("R5"), LabelSide::Right, kOptional);
-        Wire({left, bottom}, {right, bottom});
-        Terminal({(left + right) / 2, bottom}, {(left + right) / 2, 290});
-    }
-
-private:
-    void Box(const QRectF& box, const QColor& color)
-    {
-        painter_.setPen(QPen(color, 1.5));
-        painter_.setBrush(Qt::white);
-        painter_.drawRect(box);
-    }
-
-    void Text(const QRectF& rect, const QString& text, Qt::Alignment horizontal, const QColor& color)
-    {
-        painter_.setPen(color);
-        painter_.drawText(rect, static_cast<int>(horizontal | Qt::AlignVCenter), text);
-    }
-
-    QPainter& painter_;
-};
+    return Qt::AlignLeft;
+}
 
 }  // namespace
 
@@ -96,52 +36,36 @@ NetworkPicture::NetworkPicture(QWidget* parent) : QWidget(parent) {}
 
 void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
 {
+    const form::NetworkDrawing& drawing = form::TheNetworkDrawing();
     QPainter painter(this);
     // The drawing is two pixels shorter than the control; the strip below shows the window, which
     // paints it. At a fractional screen scale (1.5) the drawing's lower edge falls inside a device
     // pixel: filled without antialiasing, that pixel is either white or the window's colour, never
     // a blend that reads as a grey line.
-    painter.fillRect(QRect(QPoint(0, 0), kDrawingSize), Qt::white);
+    painter.fillRect(QRectF(0, 0, drawing.width, drawing.height), ToQColor(drawing.background));
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = painter.font();
-    font.setPixelSize(13);
+    font.setPixelSize(static_cast<int>(drawing.captionPixels));
     painter.setFont(font);
-    Drawing drawing(painter);
 
-    // Delta in a bridge: A at the top, B left, C right, D at the bottom.
-    {
-        constexpr qreal centre = 126;
-        constexpr qreal left = 56;
-        constexpr qreal right = 196;
-        constexpr qreal top = 36;
-        constexpr qreal middle = 150;
-        constexpr qreal bottom = 266;
-        drawing.Terminal({centre, top}, {centre, 12});
-        drawing.Wire({left, top}, {right, top});
-        drawing.UprightResistor(left, top, middle, QStringLiteral("Rd1"), LabelSide::Left);
-        drawing.UprightResistor(right, top, middle, QStringLiteral("Rd2"), LabelSide::Right);
-        drawing.HorizontalResistor(middle, left, right, QStringLiteral("Rd3"));
-        drawing.BridgeCompletion(left, right, middle, bottom);
-        drawing.Dot({left, middle});
-        drawing.Dot({right, middle});
+    for (const form::Wire& wire : drawing.wires) {
+        painter.setPen(QPen(ToQColor(wire.colour), drawing.wireWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(wire.from.x, wire.from.y), QPointF(wire.to.x, wire.to.y));
     }
-
-    // The equivalent star: Rs1 from A to the star point, Rs3 towards B, Rs2 towards C.
-    {
-        constexpr qreal centre = 384;
-        constexpr qreal left = 314;
-        constexpr qreal right = 454;
-        constexpr qreal top = 36;
-        constexpr qreal star = 110;
-        constexpr qreal corner = 188;
-        constexpr qreal bottom = 266;
-        drawing.Terminal({centre, top}, {centre, 12});
-        drawing.UprightResistor(centre, top, star, QStringLiteral("Rs1"), LabelSide::Right);
-        drawing.Wire({left, star}, {right, star});
-        drawing.UprightResistor(left, star, corner, QStringLiteral("Rs3"), LabelSide::Left);
-        drawing.UprightResistor(right, star, corner, QStringLiteral("Rs2"), LabelSide::Right);
-        drawing.BridgeCompletion(left, right, corner, bottom);
-        drawing.Dot({centre, star});
+    painter.setBrush(Qt::white);
+    for (const form::ResistorBox& box : drawing.boxes) {
+        painter.setPen(QPen(ToQColor(box.colour), drawing.wireWidth));
+        painter.drawRect(ToQRectF(box.bounds));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const form::Dot& dot : drawing.dots) {
+        painter.drawEllipse(QPointF(dot.centre.x, dot.centre.y), dot.radius, dot.radius);
+    }
+    for (const form::Caption& caption : drawing.captions) {
+        painter.setPen(ToQColor(caption.colour));
+        painter.drawText(ToQRectF(caption.bounds), static_cast<int>(ToAlignment(caption.align) | Qt::AlignVCenter),
+                         QString::fromUtf8(caption.text.data(), static_cast<qsizetype>(caption.text.size())));
     }
 }
 

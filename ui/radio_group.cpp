@@ -35,6 +35,16 @@ int RadioGroup::itemIndex() const
     return buttons_->checkedId();
 }
 
+void RadioGroup::setItemIndex(int index)
+{
+    if (index == itemIndex() || buttons_->button(index) == nullptr) {
+        return;
+    }
+    const QSignalBlocker blocker(buttons_);
+    buttons_->button(index)->setChecked(true);
+    KeepTabStopOnSelection();
+}
+
 QWidget* RadioGroup::item(int index) const
 {
     return buttons_->button(index);

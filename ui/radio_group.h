@@ -17,6 +17,8 @@ public:
     RadioGroup(const QStringList& items, int selectedIndex, QWidget* parent);
 
     [[nodiscard]] int itemIndex() const;
+    // Selects an item from the program: no itemSelected, as the user did not select it.
+    void setItemIndex(int index);
     [[nodiscard]] QWidget* item(int index) const;
 
 signals:

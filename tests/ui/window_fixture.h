@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -136,11 +137,19 @@ inline QString AnswerModalBox(const std::function<void()>& trigger, const std::f
 
 // The environment every window test runs in, whether started by CTest or by hand: the offscreen
 // platform unless the developer asks for another (QT_QPA_PLATFORM=xcb to watch a test), and the
-// neutral locale the expected numbers are written in.
+// neutral locale the expected numbers are written in. The offscreen screen is 1280 x 1024, where
+// the window fits at its designed place (the platform's own 800 x 600 is too small for it).
 inline void PrepareWindowTestEnvironment()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QTemporaryFile screens;
+        if (!screens.open() ||
+            screens.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
+                          R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0 ||
+            !screens.flush()) {
+            qFatal("cannot write the offscreen screen configuration");
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }
     qputenv("LANG", "C.UTF-8");
     qunsetenv("LC_ALL");
