@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "cli/request.h"
@@ -45,6 +46,50 @@ TEST(EscapeForTerminalTest, EscapesControlsAndBrokenUtf8ByteByByteAndKeepsValidT
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeForTerminal(c.text), c.escaped) << c.name;
     }
+}
+
+// UTF-8 of one code point, written from the encoding's definition.
+std::string Utf8(std::uint32_t codePoint)
+{
+    const auto unit = [](std::uint32_t bits) { return static_cast<char>(bits); };
+    if (codePoint < 0x80) {
+        return {unit(codePoint)};
+    }
+    if (codePoint < 0x800) {
+        return {unit(0xc0 | (codePoint >> 6)), unit(0x80 | (codePoint & 0x3f))};
+    }
+    if (codePoint < 0x10000) {
+        return {unit(0xe0 | (codePoint >> 12)), unit(0x80 | ((codePoint >> 6) & 0x3f)),
+                unit(0x80 | (codePoint & 0x3f))};
+    }
+    return {unit(0xf0 | (codePoint >> 18)), unit(0x80 | ((codePoint >> 12) & 0x3f)),
+            unit(0x80 | ((codePoint >> 6) & 0x3f)), unit(0x80 | (codePoint & 0x3f))};
+}
+
+// Every scalar value, between two letters: the controls become one "\xHH" per byte, every other
+// character, of any length, stays as it is.
+TEST(EscapeForTerminalTest, KeepsEveryCharacterButTheControls)
+{
+    int wrong = 0;
+    for (std::uint32_t codePoint = 0; codePoint <= 0x10ffff; ++codePoint) {
+        if (codePoint >= 0xd800 && codePoint <= 0xdfff) {
+            continue;
+        }
+        const std::string character = Utf8(codePoint);
+        std::string expected = character;
+        if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f)) {
+            expected.clear();
+            for (const char byte : character) {
+                static constexpr char kHexDigits[] = "0123456789abcdef";
+                const auto value = static_cast<unsigned char>(byte);
+                expected += {'\\', 'x', kHexDigits[value >> 4U], kHexDigits[value & 0xfU]};
+            }
+        }
+        if (EscapeForTerminal("a" + character + "b") != "a" + expected + "b" && ++wrong <= 5) {
+            ADD_FAILURE() << "U+" << std::hex << codePoint;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
