@@ -22,11 +22,14 @@ const std::string_view kHelpText =
     "(star-to-delta), mit R4 und R5 auch den Gesamtwiderstand Rges der Brücke.\n"
     "Die Werte nach der Richtung sind Feldtexte wie im Fenster, auch \"-5\".\n"
     "Ausgabe: je Ergebnis eine Zeile NAME=WERT mit zehn Nachkommastellen.\n"
+    "Meldungen zeigen Steuerzeichen (C0, DEL, C1) und jedes Byte, das nicht zu\n"
+    "gültigem UTF-8 gehört, als \\xHH.\n"
     "\n"
     "Optionen:\n"
     "  -d, --decimal-separator=ZEICHEN\n"
-    "                      Dezimaltrennzeichen der Eingaben (sonst das der\n"
-    "                      Ländereinstellung aus LC_ALL, LC_NUMERIC oder LANG)\n"
+    "                      Dezimaltrennzeichen der Eingaben, ein ASCII-Zeichen\n"
+    "                      (sonst das der Ländereinstellung aus LC_ALL,\n"
+    "                      LC_NUMERIC oder LANG)\n"
     "      --batch         je Zeile von DATEI ein Netz rechnen (ohne DATEI oder mit\n"
     "                      \"-\": Standardeingabe); Felder durch Tabulator getrennt:\n"
     "                      Richtung, dann 3 oder 5 Werte. Je Zeile eine Antwort:\n"
@@ -71,9 +74,11 @@ constexpr const char* kShortOptions = "+:d:h";
 
 std::optional<UsageError> ReadSeparator(std::string_view value, Options& options)
 {
+    // One byte, as the number syntax reads it: "é" is one letter but two bytes in UTF-8, so the
+    // message says ASCII rather than "one character".
     if (value.size() != 1 || !IsUsableDecimalSeparator(value[0])) {
         return UsageError{"Ungeeignetes Dezimaltrennzeichen " + Quoted(value) +
-                          " (ein Zeichen, keine Ziffer, kein Vorzeichen, kein e)."};
+                          " (ein druckbares ASCII-Zeichen, keine Ziffer, kein Vorzeichen, kein Leerzeichen, kein e)."};
     }
     options.decimalSeparator = value[0];
     return std::nullopt;

@@ -73,24 +73,86 @@ std::optional<std::string> RunRequest(const Request& request, char decimalSepara
     } catch (const CalcError& error) {
         // The only text from outside in a message is the quoted field text, so escaping the
         // whole message escapes exactly that.
-        return EscapeControlCharacters(ErrorBoxText(error.message()));
+        return EscapeForTerminal(ErrorBoxText(error.message()));
     }
     return std::nullopt;
 }
 
-std::string EscapeControlCharacters(std::string_view text)
+namespace {
+
+// The length of the well-formed UTF-8 sequence that `text` (not empty) starts with, or 0 when its
+// first byte starts none.
+std::size_t ValidUtf8Length(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    // The lowest and highest second byte each lead byte allows: these bounds are what rule out
+    // overlong forms (E0 80..9F, F0 80..8F), surrogates (ED A0..BF) and code points above
+    // U+10FFFF (F4 90..BF); the bytes C0, C1 and F5..FF never lead.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// U+0080..U+009F, encoded C2 80..C2 9F.
+bool IsC1Control(std::string_view sequence)
+{
+    return sequence.size() == 2 && static_cast<unsigned char>(sequence[0]) == 0xc2 &&
+           static_cast<unsigned char>(sequence[1]) <= 0x9f;
+}
+
+}  // namespace
+
+std::string EscapeForTerminal(std::string_view text)
 {
     static constexpr std::string_view kHexDigits = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte == 0x7f) {
-            escaped += "\\x";
-            escaped += kHexDigits[byte >> 4U];
-            escaped += kHexDigits[byte & 0xfU];
+    while (!text.empty()) {
+        const std::size_t length = ValidUtf8Length(text);
+        const std::string_view sequence = text.substr(0, length);
+        const auto first = static_cast<unsigned char>(text.front());
+        const bool isControl = length == 1 && (first < 0x20 || first == 0x7f);
+        if (length == 0 || isControl || IsC1Control(sequence)) {
+            // Byte by byte, so the escaped text names exactly the bytes that were given. A byte
+            // that starts no valid sequence is escaped alone; the ones after it are looked at
+            // afresh, so valid text right behind a broken sequence stays as it is.
+            const std::size_t count = length == 0 ? 1 : length;
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto byte = static_cast<unsigned char>(text[i]);
+                escaped += "\\x";
+                escaped += kHexDigits[byte >> 4U];
+                escaped += kHexDigits[byte & 0xfU];
+            }
+            text.remove_prefix(count);
         } else {
-            escaped += character;
+            escaped += sequence;
+            text.remove_prefix(length);
         }
     }
     return escaped;
@@ -98,7 +160,7 @@ std::string EscapeControlCharacters(std::string_view text)
 
 std::string Quoted(std::string_view text)
 {
-    return "'" + EscapeControlCharacters(text) + "'";
+    return "'" + EscapeForTerminal(text) + "'";
 }
 
 }  // namespace korvalin::cli

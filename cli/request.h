@@ -39,15 +39,21 @@ using ResultSink = std::function<void(std::string_view name, std::string_view te
 
 // Runs the window's calculation on the request. Results go to the sink in the order the run writes
 // them; a failed run returns the message as the window's error box shows it (with its full stop),
-// escaped for the terminal: "'abc' ist kein gültiger Gleitkommawert.".
+// escaped by EscapeForTerminal: "'abc' ist kein gültiger Gleitkommawert.".
 // Exceptions thrown by the sink pass through.
 std::optional<std::string> RunRequest(const Request& request, char decimalSeparator, const ResultSink& sink);
 
-// Text safe to print on a terminal: every C0 control character and DEL becomes "\xHH", so a field
-// text cannot clear the screen or change colours. Everything else, UTF-8 included, stays.
-//   EscapeControlCharacters("\x1b[2J40") -> "\\x1b[2J40"
-//   EscapeControlCharacters("2,5 Ω")     -> "2,5 Ω"
-std::string EscapeControlCharacters(std::string_view text);
+// Text safe to print on a terminal: every byte of a control character, C0 (U+0000..U+001F), DEL
+// and C1 (U+0080..U+009F, which a terminal may act on as ESC sequences), and every byte that is not
+// part of well-formed UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate,
+// anything above U+10FFFF) becomes "\xHH", so a field text cannot clear the screen, change
+// colours or leave broken text behind. All other text, any script, stays as it is. Never throws
+// anything but std::bad_alloc.
+//   EscapeForTerminal("\x1b[2J40")     -> "\\x1b[2J40"
+//   EscapeForTerminal("\xc2\x9b" "2J") -> "\\xc2\\x9b2J"    (U+009B, CSI)
+//   EscapeForTerminal("\xff\xfe" "1")  -> "\\xff\\xfe1"
+//   EscapeForTerminal("2,5 Ω")         -> "2,5 Ω"
+std::string EscapeForTerminal(std::string_view text);
 
 // A text in single quotes, escaped: Quoted("-x") -> "'-x'".
 std::string Quoted(std::string_view text);

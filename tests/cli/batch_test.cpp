@@ -85,6 +85,8 @@ const std::vector<Fields> kMixedLines = {
     {""},
     {"delta-to-star", "1", "2", "3", "4", "5", "6"},
     {"star-to-delta", ",5", "5,", ",", "1", "1"},
+    {"delta-to-star", "\xff\xfe", "1", "1"},
+    {"star-to-delta", "1", "\xc2\x9b" "2J\x9b", "1"},
 };
 
 TEST(BatchTest, MixedCrlfFileGivesTheSingleModeAnswerForEveryLine)
@@ -116,6 +118,8 @@ TEST(BatchTest, MixedCrlfFileGivesTheSingleModeAnswerForEveryLine)
     EXPECT_EQ(lines[11], "error=Unbekannte Richtung 'sideways' (erwartet: delta-to-star oder star-to-delta).");
     EXPECT_EQ(lines[13], "error=Drei Werte erwartet, oder fünf mit R4 und R5; gegeben: 2.");
     EXPECT_EQ(lines[15], "error=Richtung fehlt (delta-to-star oder star-to-delta).");
+    EXPECT_EQ(lines[18], "error='\\xff\\xfe' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(lines[19], "error='\\xc2\\x9b2J\\x9b' ist kein gültiger Gleitkommawert.");
 }
 
 TEST(BatchTest, AllGoodLinesExitZeroAndTheLastLineNeedsNoNewline)

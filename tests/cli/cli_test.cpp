@@ -50,6 +50,8 @@ const std::string kStar402060 = "Rs1=20.0000000000\nRs2=10.0000000000\nRs3=6.666
 const std::string kStarCommaInput = "Rs1=0.6250000000\nRs2=1.2500000000\nRs3=1.2500000000\n";
 const std::string kDeltaOnes = "Rd1=3.0000000000\nRd2=3.0000000000\nRd3=3.0000000000\n";
 const std::string kDirectionsHint = " (erwartet: delta-to-star oder star-to-delta).";
+const std::string kSeparatorRule =
+    "(ein druckbares ASCII-Zeichen, keine Ziffer, kein Vorzeichen, kein Leerzeichen, kein e).";
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, CliTest,
@@ -111,9 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "",
                 "'\\x094\\x7f' ist kein gültiger Gleitkommawert.\n"},
+        // C1 controls (U+009B, CSI: with "2J" after it a terminal clears its screen) and bytes that
+        // are not UTF-8 are escaped byte by byte; valid text in any script stays.
+        CliCase{"C1ControlEscaped",
+                {"delta-to-star", "\xc2\x9b" "2J", "1", "2"},
+                1,
+                "",
+                "'\\xc2\\x9b2J' ist kein gültiger Gleitkommawert.\n"},
+        CliCase{"LoneC1ByteEscaped",
+                {"delta-to-star", "\x9b" "2J", "1", "2"},
+                1,
+                "",
+                "'\\x9b2J' ist kein gültiger Gleitkommawert.\n"},
+        CliCase{"InvalidUtf8Escaped",
+                {"delta-to-star", "\xff\xfeΩ\xe2\x82", "1", "2"},
+                1,
+                "",
+                "'\\xff\\xfeΩ\\xe2\\x82' ist kein gültiger Gleitkommawert.\n"},
+        CliCase{"ValidTextNotEscaped",
+                {"delta-to-star", "ß Ω שלום", "1", "2"},
+                1,
+                "",
+                "'ß Ω שלום' ist kein gültiger Gleitkommawert.\n"},
         UsageCase("NoArguments", {}, "Richtung fehlt (delta-to-star oder star-to-delta)."),
         UsageCase("UnknownDirection", {"sideways", "1", "2", "3"}, "Unbekannte Richtung 'sideways'" + kDirectionsHint),
         UsageCase("UnknownDirectionEscaped", {"\x1b[2J", "1", "2", "3"}, "Unbekannte Richtung '\\x1b[2J'" + kDirectionsHint),
+        UsageCase("UnknownDirectionC1Escaped",
+                  {"\xc2\x9b" "2J", "1", "2", "3"},
+                  "Unbekannte Richtung '\\xc2\\x9b2J'" + kDirectionsHint),
         UsageCase("FourValues",
                   {"delta-to-star", "1", "2", "3", "4"},
                   "Drei Werte erwartet, oder fünf mit R4 und R5; gegeben: 4."),
@@ -127,10 +154,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "Option -d (--decimal-separator) braucht ein Dezimaltrennzeichen."),
         UsageCase("SeparatorTooLong",
                   {"-d", ",,", "delta-to-star", "1", "2", "3"},
-                  "Ungeeignetes Dezimaltrennzeichen ',,' (ein Zeichen, keine Ziffer, kein Vorzeichen, kein e)."),
+                  "Ungeeignetes Dezimaltrennzeichen ',,' " + kSeparatorRule),
         UsageCase("SeparatorIsDigit",
                   {"-d", "5", "delta-to-star", "1", "2", "3"},
-                  "Ungeeignetes Dezimaltrennzeichen '5' (ein Zeichen, keine Ziffer, kein Vorzeichen, kein e)."),
+                  "Ungeeignetes Dezimaltrennzeichen '5' " + kSeparatorRule),
+        // The separator is one byte: a letter of two bytes in UTF-8 is refused, and named escaped
+        // when it is not UTF-8 at all.
+        UsageCase("SeparatorNotAscii",
+                  {"-d", "é", "delta-to-star", "1", "2", "3"},
+                  "Ungeeignetes Dezimaltrennzeichen 'é' " + kSeparatorRule),
+        UsageCase("SeparatorLoneByte",
+                  {"-d", "\xe9", "delta-to-star", "1", "2", "3"},
+                  "Ungeeignetes Dezimaltrennzeichen '\\xe9' " + kSeparatorRule),
+        UsageCase("SeparatorIsSpace",
+                  {"-d", " ", "delta-to-star", "1", "2", "3"},
+                  "Ungeeignetes Dezimaltrennzeichen ' ' " + kSeparatorRule),
         UsageCase("BatchWithTwoFiles", {"--batch", "a", "b"}, "--batch liest höchstens eine DATEI, gegeben: 2.")),
     CaseName());
 
@@ -157,7 +195,8 @@ TEST(CliHelpTest, HelpListsOptionsExitCodesAndAnExampleWithin80Columns)
 {
     const std::string help = RunCalc({"--help"}).out;
     for (const char* part : {"-d, --decimal-separator=ZEICHEN", "--batch", "--line-buffered", "-h, --help",
-                             "--version", "Rückgabewert:", "  0  ", "  1  ", "  2  ", "  3  ", "Beispiel:",
+                             "--version", "ein ASCII-Zeichen", "als \\xHH", "Rückgabewert:", "  0  ", "  1  ",
+                             "  2  ", "  3  ", "Beispiel:",
                              "$ korvalin-calc delta-to-star 40 60 20 10 20\n  Rs1=20.0000000000"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
