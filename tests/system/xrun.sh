@@ -52,6 +52,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/xrun.XXXXXX")
 # Every process started here leads a process group of its own, which takes along what it starts
 # in turn; the groups are stopped in reverse order, COMMAND's first, the server's last.
 groups=()
+declare -A pids=()  # the helpers' process ids by name: xvfb, bus, wm
 # Each process started here inherits this mark, also the ones a started program leaves behind in a
 # session or process group of their own (services the bus starts on demand).
 export KORVALIN_XRUN_MARK=$work
@@ -69,6 +70,7 @@ start_group() {
   fi
   started=$!
   groups+=("$started")
+  pids[$name]=$started
 }
 
 # stop_group GROUP: asks every process of GROUP to end, and kills what has not ended after a
@@ -129,9 +131,25 @@ show_logs() {
   done
 }
 
+# report_early_ends: names each process started here that ended before it was stopped, with its
+# exit status (128 + N: killed by signal N), so that a server that died is told from a test that
+# failed.
+report_early_ends() {
+  local name pid code
+  for name in "${!pids[@]}"; do
+    pid=${pids[$name]}
+    if ! kill -0 "$pid" 2>/dev/null; then
+      code=0
+      wait "$pid" 2>/dev/null || code=$?
+      echo "xrun: $name ended before the command did, exit status $code" >&2
+    fi
+  done
+}
+
 finish() {
   local status=$1
   trap - EXIT INT TERM HUP
+  [ "$status" -eq 0 ] || report_early_ends
   stop_everything
   [ "$status" -eq 0 ] || show_logs
   rm -rf "$work"
