@@ -23,8 +23,11 @@ run: build
 # the whole suite.
 test: build test-sanitize test-x86-64-v3 test-fuzz test-main
 
+# The tests on a real X server (label xvfb) up to three times each: a fault that shows only now
+# and then gets three chances to show here rather than on a newcomer's first run.
 test-main: build
-	ctest --preset dev
+	ctest --preset dev --label-exclude xvfb
+	ctest --preset dev --label-regex xvfb --repeat until-fail:3
 
 # The core, the console tool and their tests once more under AddressSanitizer and UBSan.
 test-sanitize: deps

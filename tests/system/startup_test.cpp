@@ -1,8 +1,7 @@
-// The real program started as a user's desktop starts it: on a private X server, with arguments
-// it must ignore, with closed standard descriptors, and closed through the window manager.
+// The real program started as a user's desktop starts it: on the private X server of
+// tests/system/xrun.sh, with arguments it must ignore, with closed standard descriptors, and
+// closed through the window manager.
 #include <unistd.h>
-
-#include <memory>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -13,31 +12,10 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// A private Xvfb server that picks a free display itself.
-class XServer {
+// The display tests/system/xrun.sh started for this test, named by DISPLAY.
+class XDisplay {
 public:
-    XServer()
-    {
-        server_.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("1280x1024x24")});
-        QDeadlineTimer deadline(kWaitMs);
-        while (!server_.canReadLine() && !deadline.hasExpired() && server_.state() != QProcess::NotRunning) {
-            server_.waitForReadyRead(100);
-        }
-        const QByteArray number = server_.readLine().trimmed();
-        if (!number.isEmpty()) {
-            display_ = QLatin1Char(':') + QString::fromLatin1(number);
-        }
-    }
-    ~XServer()
-    {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
+    XDisplay() : display_(qEnvironmentVariable("DISPLAY")) {}
 
     [[nodiscard]] const QString& display() const { return display_; }
 
@@ -66,8 +44,15 @@ public:
         return environment;
     }
 
+    // True when a window manager has announced itself on the root window.
+    [[nodiscard]] bool windowManagerRuns() const
+    {
+        return run(QStringLiteral("xprop"),
+                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains("window id");
+    }
+
 private:
-    QProcess server_;
     QString display_;
 };
 
@@ -92,7 +77,7 @@ struct WindowInfo {
 };
 
 // Waits until the program's window is mapped; an empty id when it never came.
-WindowInfo WaitForWindow(const XServer& server, const QProcess& program)
+WindowInfo WaitForWindow(const XDisplay& server, const QProcess& program)
 {
     QDeadlineTimer deadline(kWaitMs);
     while (!deadline.hasExpired() && program.state() != QProcess::NotRunning) {
@@ -113,7 +98,7 @@ WindowInfo WaitForWindow(const XServer& server, const QProcess& program)
 }
 
 // Alt+C, the close button's accelerator, typed into the focused window.
-bool CloseWithAltC(const XServer& server, const WindowInfo& window)
+bool CloseWithAltC(const XDisplay& server, const WindowInfo& window)
 {
     return !server
                 .run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
@@ -129,24 +114,21 @@ class StartupTest : public QObject {
 private slots:
     void initTestCase()
     {
-        server_ = std::make_unique<XServer>();
-        QVERIFY2(!server_->display().isEmpty(), "Xvfb did not start");
+        QVERIFY2(!server_.display().isEmpty(), "no DISPLAY: run this test under tests/system/xrun.sh");
     }
-
-    void cleanupTestCase() { server_.reset(); }
 
     // Qt's own options on the command line change nothing: the program makes no use of them.
     void command_line_arguments_are_ignored()
     {
-        Program program(server_->environment());
+        Program program(server_.environment());
         program.start(QStringLiteral(KORVALIN_GUI_PATH),
                       {QStringLiteral("-platform"), QStringLiteral("bogus"), QStringLiteral("-reverse"),
                        QStringLiteral("-qwindowgeometry"), QStringLiteral("99999x99999+-99999+-99999")});
-        const WindowInfo window = WaitForWindow(*server_, program);
+        const WindowInfo window = WaitForWindow(server_, program);
         QVERIFY2(!window.id.isEmpty(), program.readAllStandardError().constData());
         QCOMPARE(window.geometry.size(), QSize(531, 595));
         QVERIFY(QRect(0, 0, 1280, 1024).contains(window.geometry));
-        QVERIFY(CloseWithAltC(*server_, window));
+        QVERIFY(CloseWithAltC(server_, window));
         QVERIFY(program.waitForFinished(kWaitMs));
         QCOMPARE(program.exitCode(), 0);
     }
@@ -164,51 +146,43 @@ private slots:
     void closed_standard_descriptors_get_dev_null()
     {
         QFETCH(QList<int>, closed);
-        Program program(server_->environment());
+        Program program(server_.environment());
         program.setChildProcessModifier([closed] {
             for (const int descriptor : closed) {
                 ::close(descriptor);
             }
         });
         program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        const WindowInfo window = WaitForWindow(*server_, program);
+        const WindowInfo window = WaitForWindow(server_, program);
         QVERIFY2(!window.id.isEmpty(), "no window");
         const QString descriptors = QStringLiteral("/proc/%1/fd/").arg(program.processId());
         for (const int descriptor : closed) {
             QCOMPARE(QFileInfo(descriptors + QString::number(descriptor)).symLinkTarget(),
                      QStringLiteral("/dev/null"));
         }
-        QVERIFY(CloseWithAltC(*server_, window));
+        QVERIFY(CloseWithAltC(server_, window));
         QVERIFY(program.waitForFinished(kWaitMs));
         QCOMPARE(program.exitCode(), 0);
     }
 
     // The title bar's close box: the window manager asks the window to close; the program ends
-    // with exit code 0.
+    // with exit code 0. The window manager is the runner's (xrun.sh --wm); the other rows run
+    // without one, which would move a window placed off the screen back onto it.
     void close_box_ends_the_program_with_exit_code_0()
     {
-        Program windowManager(server_->environment());
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QDeadlineTimer deadline(kWaitMs);
-        while (server_->run(QStringLiteral("xprop"),
-                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .contains("window id") == false &&
-               !deadline.hasExpired()) {
-            QTest::qWait(100);
+        if (!server_.windowManagerRuns()) {
+            QSKIP("needs a window manager: runs as startup_test_close_box, under xrun.sh --wm");
         }
-        Program program(server_->environment());
+        Program program(server_.environment());
         program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
-        const WindowInfo window = WaitForWindow(*server_, program);
+        const WindowInfo window = WaitForWindow(server_, program);
         QVERIFY(!window.id.isEmpty());
-        QVERIFY(!server_
-                     ->run(QStringLiteral("xdotool"),
-                           {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window.id,
-                            QStringLiteral("key"), QStringLiteral("alt+F4")})
-                     .isNull());
-        const bool finished = program.waitForFinished(kWaitMs);
-        windowManager.terminate();
-        windowManager.waitForFinished(5000);
-        QVERIFY(finished);
+        QVERIFY(
+            !server_
+                 .run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                  window.id, QStringLiteral("key"), QStringLiteral("alt+F4")})
+                 .isNull());
+        QVERIFY(program.waitForFinished(kWaitMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
@@ -216,7 +190,7 @@ private slots:
     // A platform plugin that does not exist is named as such, not taken for a missing display.
     void unknown_platform_plugin_is_reported_as_such()
     {
-        QProcessEnvironment environment = server_->environment();
+        QProcessEnvironment environment = server_.environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
         Program program(environment);
         program.start(QStringLiteral(KORVALIN_GUI_PATH), {});
@@ -236,7 +210,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<XServer> server_;
+    const XDisplay server_;
 };
 
 QTEST_GUILESS_MAIN(StartupTest)

@@ -2,11 +2,11 @@
 # Checks that a manual page, rendered as a terminal shows it, names each caption exactly: as a whole
 # word sequence, letter for letter. A misspelt caption can still be valid roff, so the lint does
 # not catch it.
-#   data/check-man-captions.sh PAGE CAPTION...
+#   tests/package/check-man-captions.sh PAGE CAPTION...
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
-  echo "usage: data/check-man-captions.sh PAGE CAPTION..." >&2
+  echo "usage: tests/package/check-man-captions.sh PAGE CAPTION..." >&2
   exit 2
 fi
 page=$1

@@ -1,9 +1,18 @@
-# Sourced by the scripts that drive the real window: a private Xvfb display and the program's
-# window on it. Every wait below waits for the condition it names, with a deadline that only a
-# broken run reaches.
+# Sourced by the scripts that drive the real window: the program's window on the display that
+# tests/system/xrun.sh started for them. Every wait below waits for the condition it names, with a
+# deadline that only a broken run reaches.
+
+if [ -z "${KORVALIN_XRUN_MARK:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  echo "FAIL: not on a private display: run this under tests/system/xrun.sh" >&2
+  exit 2
+fi
 
 # Seconds any one condition may take, generous so that a loaded machine does not fail a run.
-xvfb_deadline=${XVFB_DEADLINE:-60}
+window_deadline=${XRUN_DEADLINE:-60}
+
+# Scratch space for captures; removed, and the program stopped, when the sourcing script exits.
+window_dir=$(mktemp -d "${TMPDIR:-/tmp}/window.XXXXXX")
+trap 'kill ${program:-} 2>/dev/null || true; rm -rf "$window_dir"' EXIT
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
 wait_for() {
@@ -15,28 +24,6 @@ wait_for() {
   done
 }
 
-# start_xvfb WIDTHxHEIGHT: starts Xvfb on a display the server itself finds free (-displayfd, so
-# neither another test nor any other X server on the machine can collide with it), exports
-# DISPLAY and stops the server (and the program, once started) when the calling script exits.
-start_xvfb() {
-  xvfb_dir=$(mktemp -d)
-  trap 'kill ${program:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$xvfb_dir"' EXIT
-  mkfifo "$xvfb_dir/display"
-  # -noreset: by default the server resets whenever its last client leaves, and a client that
-  # connects during that reset (the program, while xdotool has just looked for its window) fails.
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
-  xvfb=$!
-  # The server writes its display number once it accepts connections; end of file means it died.
-  local number=""
-  read -r -t "$xvfb_deadline" number <"$xvfb_dir/display" || true
-  if [ -z "$number" ]; then
-    echo "FAIL: Xvfb did not start" >&2
-    cat "$xvfb_dir/log" >&2
-    return 1
-  fi
-  export DISPLAY=:$number
-}
-
 # window_id: the program's main window once it is mapped, empty before.
 window_id() {
   xdotool search --onlyvisible --name '^KorvalinUmwandlung$' 2>/dev/null | head -n 1
@@ -45,7 +32,7 @@ window_id() {
 # window_painted: true once two captures of $window in a row are identical and show more than one
 # colour, so every control has been drawn and nothing is still changing.
 window_painted() {
-  local capture=$xvfb_dir/capture.ppm
+  local capture=$window_dir/capture.ppm
   import -window "$window" "$capture" 2>/dev/null || return 1
   local sum
   sum=$(md5sum <"$capture")
@@ -63,18 +50,17 @@ start_window() {
   QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$1" &
   program=$!
   window=""
-  if ! wait_for "$xvfb_deadline" eval 'window=$(window_id); [ -n "$window" ] || ! kill -0 "$program" 2>/dev/null'; then
+  if ! wait_for "$window_deadline" eval 'window=$(window_id); [ -n "$window" ] || ! kill -0 "$program" 2>/dev/null'; then
     echo "FAIL: window did not appear on $DISPLAY" >&2
     return 1
   fi
   if [ -z "$window" ]; then
     echo "FAIL: the program ended before its window appeared on $DISPLAY" >&2
     xdpyinfo >/dev/null && echo "(the display answers xdpyinfo)" >&2
-    cat "$xvfb_dir/log" >&2
     return 1
   fi
   last_capture=""
-  if ! wait_for "$xvfb_deadline" window_painted; then
+  if ! wait_for "$window_deadline" window_painted; then
     echo "FAIL: window was not painted" >&2
     return 1
   fi

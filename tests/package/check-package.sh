@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build and checks it the way Debian does: lintian
 # with pedantic tags must report no error and no warning, and every override must still match.
-#   scripts/check-package.sh BUILD_DIR SCRATCH_DIR
+#   tests/package/check-package.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1
 scratch=$2

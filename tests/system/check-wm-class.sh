@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Starts the program on a private Xvfb display and checks that the desktop entry's StartupWMClass
-# is the class part of the window's WM_CLASS, so docks and task switchers can tie the running
-# window to its menu entry and icon.
-#   scripts/check-wm-class.sh BINARY DESKTOP_ENTRY
+# Starts the program on the display xrun.sh provides and checks that the desktop entry's
+# StartupWMClass is the class part of the window's WM_CLASS, so docks and task switchers can tie
+# the running window to its menu entry and icon.
+#   tests/system/xrun.sh --screen 800x700 -- tests/system/check-wm-class.sh BINARY DESKTOP_ENTRY
 set -euo pipefail
 binary=$1
 entry=$2
-source "$(dirname "$0")/xvfb-window.sh"
+source "$(dirname "$0")/window.sh"
 
-start_xvfb 800x700
 start_window "$binary"
 
 wm_class=$(xprop -id "$window" WM_CLASS)

@@ -1,8 +1,8 @@
 """The real window as a screen reader meets it: its AT-SPI tree, read over the accessibility bus.
 
-Run inside a private D-Bus session, so neither the test nor the program touches the user's:
-    dbus-run-session -- python3 tests/ui/accessibility_test.py build/app/korvalin
-The program runs on its own Xvfb server, which picks a free display itself.
+Run on the private X server and D-Bus session of the X runner, so neither the test nor the program
+touches the user's display or session:
+    tests/system/xrun.sh --a11y -- python3 tests/system/accessibility_test.py build/app/korvalin
 """
 
 import os
@@ -55,10 +55,12 @@ class WindowAccessibilityTest(unittest.TestCase):
         cls.processes = []
         # Runs also when the set-up fails, unlike tearDownClass.
         cls.addClassCleanup(cls.stop_processes)
-        display = cls.start_xvfb()
+        if not os.environ.get("KORVALIN_XRUN_MARK") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise AssertionError(
+                "not on a private display and session: run this under tests/system/xrun.sh --a11y"
+            )
         environment = dict(
             os.environ,
-            DISPLAY=display,
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
             LANG="C.UTF-8",
@@ -77,25 +79,6 @@ class WindowAccessibilityTest(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-
-    @classmethod
-    def start_xvfb(cls):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            # -noreset: no server reset when a client leaves, which a client connecting then would not survive.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        cls.processes.append(xvfb)
-        os.close(write_end)
-        # The server writes its display number once it accepts connections; end of file means it died.
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        return ":" + number
 
     @classmethod
     def find_window(cls):

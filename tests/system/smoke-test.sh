@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Starts the real program under Xvfb, types into it with X key events, calculates with Enter,
-# takes a screenshot and closes it with Alt+C; fails unless it exits with code 0.
-#   scripts/smoke-test.sh BINARY [SCREENSHOT.png]
+# Starts the real program on the display xrun.sh provides, types into it with X key events,
+# calculates with Enter, takes a screenshot and closes it with Alt+C; fails unless it exits with
+# code 0.
+#   tests/system/xrun.sh --screen 1280x1024 -- tests/system/smoke-test.sh BINARY [SCREENSHOT.png]
 set -euo pipefail
 binary=$1
 shot=${2:-smoke-test.png}
-source "$(dirname "$0")/xvfb-window.sh"
+source "$(dirname "$0")/window.sh"
 
 # Share of lime pixels in the result field Rs1 (at 360,368, 137 x 28) of screenshot $1.
 rs1_lime_share() {
@@ -18,7 +19,6 @@ rs1_written() {
   import -window "$window" "$shot" && awk -v share="$(rs1_lime_share "$shot")" 'BEGIN { exit !(share > 0.02) }'
 }
 
-start_xvfb 1280x1024
 start_window "$binary"
 xdotool windowfocus --sync "$window"
 if rs1_written; then
@@ -29,7 +29,7 @@ fi
 # The focus starts in Rd1 with its text selected: typing 30 replaces 40. Calculate with Enter.
 xdotool type --window "$window" --delay 30 "30"
 xdotool key --window "$window" Return
-if ! wait_for "$xvfb_deadline" rs1_written; then
+if ! wait_for "$window_deadline" rs1_written; then
   echo "FAIL: no result written into Rs1 (lime share $(rs1_lime_share "$shot"))" >&2
   exit 1
 fi
@@ -60,14 +60,14 @@ fields_differ() {
   [ "$(compare -metric AE "$shot.rs1.png" "$shot.first.png" null: 2>&1 || true)" != 0 ] &&
   [ "$(compare -metric AE "$shot.rs1.png" "$shot.rs2.png" null: 2>&1 || true)" != 0 ]
 }
-if ! wait_for "$xvfb_deadline" fields_differ; then
+if ! wait_for "$window_deadline" fields_differ; then
   echo "FAIL: Rs1 and Rs2 of 20000 and 10000 look the same: leading digits hidden" >&2
   exit 1
 fi
 rm -f "$shot.rs1.png" "$shot.rs2.png" "$shot.first.png"
 
 xdotool key --window "$window" alt+c
-if ! wait_for_exit "$xvfb_deadline"; then
+if ! wait_for_exit "$window_deadline"; then
   echo "FAIL: Alt+C did not close the window" >&2
   exit 1
 fi

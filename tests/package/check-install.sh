@@ -2,7 +2,7 @@
 # Installs a build into a scratch prefix and checks that every file lands where a Linux desktop
 # and Debian look for it, that the manual pages and changelog are compressed and readable, that
 # the programs carry no RUNPATH, and that the installed console tool runs.
-#   scripts/check-install.sh BUILD_DIR SCRATCH_DIR
+#   tests/package/check-install.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1
 prefix=$2/usr
