@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 
 #include "core/decimal_separator.h"
 #include "form/layout.h"
@@ -232,8 +231,8 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     SetColors(this, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
               palette().color(QPalette::WindowText));
     // The controls keep their places when the window is resized.
-    move(form::kWindowFrame.left, form::kWindowFrame.top);
     resize(form::kClientSize.width, form::kClientSize.height);
+    PlaceOnScreen();
     CreateControls();
     Render();
     ConnectHandlers();
@@ -459,27 +458,22 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void TForm1::PlaceOnScreen()
 {
-    QWidget::showEvent(event);
-    if (placed_ || screen() == nullptr) {
-        return;
-    }
-    placed_ = true;
     // At a large screen scale the designed place would put the lower edge off the screen: the
-    // window moves up and left just far enough to fit. Until the window manager has framed the
-    // window its frame is unknown; the designed frame around the client area stands in.
-    QSize frame = frameGeometry().size();
-    if (frame == size()) {
-        frame += QSize(form::kWindowFrame.width - form::kClientSize.width,
-                       form::kWindowFrame.height - form::kClientSize.height);
+    // window moves up and left just far enough to fit. The window manager's frame is not known
+    // before the window is shown; the designed frame around the client area stands in. Placed
+    // before the window exists, the position is the frame's, as the designed one is.
+    const QScreen* target = screen();
+    QRect available(0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+    if (target != nullptr) {
+        available = target->availableGeometry();
     }
-    const QRect available = screen()->availableGeometry();
+    const QSize frame = size() + QSize(form::kWindowFrame.width - form::kClientSize.width,
+                                       form::kWindowFrame.height - form::kClientSize.height);
     const form::Point position = form::WindowPosition(
         {frame.width(), frame.height()}, {available.x(), available.y(), available.width(), available.height()});
-    if (position.x != pos().x() || position.y != pos().y()) {
-        move(position.x, position.y);
-    }
+    move(position.x, position.y);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

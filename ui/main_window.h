@@ -68,7 +68,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // "Berechnen" or Enter: one calculation on the fields.
@@ -89,6 +88,8 @@ private:
     // Gives the default-button look to the button that Enter clicks.
     void ShowDefaultButton();
     void CreateControls();
+    // Moves the window to its designed place, or into the screen where it does not fit there.
+    void PlaceOnScreen();
     void ConnectHandlers();
     template <typename Sender, typename Signal, typename Handler>
     void ConnectGuarded(Sender* sender, Signal signal, Handler handler);
@@ -101,7 +102,6 @@ private:
     QHash<QString, QWidget*> controls_;  // by objectName
     std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
     bool rendering_ = false;  // text and focus changes are the window's own, not the user's
-    bool placed_ = false;
 };
 
 // The application's main window, set when the program creates it.

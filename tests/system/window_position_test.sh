@@ -54,16 +54,15 @@ for scale in 1 1.25 1.5 2; do
   done
   read -r left top width height <<<"$geometry"
   verdict=ok
-  if [ "$left" -lt 0 ] || [ "$top" -lt 0 ] || [ $((left + width)) -gt "$screen_width" ] ||
-     [ $((top + height)) -gt "$screen_height" ]; then
-    # Only a window larger than the screen may reach past it, and then only at the right or bottom.
-    if [ "$left" -ne 0 ] && [ $((left + width)) -gt "$screen_width" ] ||
-       [ "$top" -ne 0 ] && [ $((top + height)) -gt "$screen_height" ] ||
-       [ "$width" -le "$screen_width" ] && [ $((left + width)) -gt "$screen_width" ] ||
-       [ "$height" -le "$screen_height" ] && [ $((top + height)) -gt "$screen_height" ]; then
+  # The title bar stays reachable: the frame's top and left edges lie on the screen. A frame that
+  # fits lies within the screen; one larger than the screen starts at its edge.
+  for axis in "$left $width $screen_width" "$top $height $screen_height"; do
+    read -r start length room <<<"$axis"
+    if [ "$start" -lt 0 ] || { [ "$length" -le "$room" ] && [ $((start + length)) -gt "$room" ]; } ||
+       { [ "$length" -gt "$room" ] && [ "$start" -ne 0 ]; }; then
       verdict="FAIL: off the screen"
     fi
-  fi
+  done
   if [ "$scale" = 1 ] && [ "$left $top" != "337 117" ]; then
     verdict="FAIL: not at the designed place 337 117"
   fi
