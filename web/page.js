@@ -458,6 +458,7 @@
     const program = document.getElementById('program');
     program.removeAttribute('aria-busy');
     program.dataset.ready = 'true';
+    performance.mark('korvalin-ready');
   }, (error) => {
     const message = document.createElement('p');
     message.textContent = 'Das Programm konnte nicht geladen werden: ' + error;

@@ -221,6 +221,28 @@ test('the error box: a field text with direction controls turns only itself arou
   await untilFocus(page, 'Edit1');
 });
 
+test('the error box: a long field text wraps inside the box, Ctrl+C copies all of it', async (t) => {
+  const page = await Fresh(t, { viewport: { width: 800, height: 600 } });
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  const text = '9'.repeat(3000) + 'x';
+  await control(page, 'Edit3').click();
+  await page.keyboard.press('Control+A');
+  await page.keyboard.insertText(text);
+  await page.keyboard.press('Enter');
+  await page.getByRole('alertdialog').waitFor();
+  const shape = await page.evaluate(() => {
+    const box = document.getElementById('error-box').getBoundingClientRect();
+    const message = document.getElementById('error-message');
+    return { right: box.right, bottom: box.bottom, overflows: message.scrollWidth > message.clientWidth };
+  });
+  assert.ok(shape.right <= 800 && shape.bottom <= 600 && !shape.overflows, JSON.stringify(shape));
+  assert.ok(await page.getByRole('button', { name: 'OK' }).isVisible());
+  await page.keyboard.press('Control+C');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `'${text}' ist kein gültiger Gleitkommawert.`);
+  await page.keyboard.press('Escape');
+  await untilFocus(page, 'Edit3');
+});
+
 test('the decimal separator follows the browser language', async (t) => {
   const rows = [
     { locale: 'de-DE', text: '2,5', results: ['0.5555555556', '0.2222222222', '0.5555555556'] },
