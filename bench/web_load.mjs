@@ -6,7 +6,8 @@
 //
 //   page, served        the folder from a local server, until the window is drawn and usable
 //   page, file://       korvalin.html opened from disk, the same
-//   module alone        korvalin.js + korvalin.wasm from the server, until the module has started
+//   module alone        korvalin.js + korvalin.wasm from the server, until the module has started and
+//                       answered its first call (Chromium compiles a function on its first call)
 //   static page         an HTML file of korvalin.html's size holding only a comment, until load
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,7 +22,7 @@ for (const file of readdirSync(siteDirectory)) {
   symlinkSync(join(siteDirectory, file), join(scratch, file));
 }
 writeFileSync(join(scratch, 'module.html'), `<!DOCTYPE html><meta charset="utf-8"><script src="korvalin.js"></script>
-<script>KorvalinModule().then(() => performance.mark('korvalin-ready'));</script>\n`);
+<script>KorvalinModule().then((m) => { m._korvalin_state(); performance.mark('korvalin-ready'); });</script>\n`);
 const singleSize = readFileSync(singlePage).length;
 const head = `<!DOCTYPE html><meta charset="utf-8"><script>addEventListener('load', () => performance.mark('korvalin-ready'));</script><!--`;
 writeFileSync(join(scratch, 'static.html'), head + 'x'.repeat(singleSize - head.length - 4) + '-->\n');

@@ -1,5 +1,6 @@
 // The functions the page's script calls, one per event, with plain C types. Texts in and out are
 // UTF-8; a returned text stays valid until the next call.
+#include <cstddef>
 #include <string_view>
 
 #include "web/page_form.h"
@@ -75,13 +76,14 @@ void korvalin_set_total(int checked)
     Page().Handle([checked](const form::WindowState& state) { return form::SetTotalOption(state, checked != 0); });
 }
 
-void korvalin_edit_text(int field, const char* text)
+// The text with its length in bytes: a field text may hold a NUL character.
+void korvalin_edit_text(int field, const char* text, int length)
 {
-    if (field < 0 || static_cast<unsigned>(field) >= kFieldCount) {
+    if (field < 0 || static_cast<unsigned>(field) >= kFieldCount || length < 0) {
         return;
     }
     const auto which = static_cast<Field>(field);
-    const std::string_view value = text;
+    const std::string_view value(text, static_cast<std::size_t>(length));
     Page().Handle([which, value](const form::WindowState& state) { return form::EditText(state, which, value); });
 }
 

@@ -19,7 +19,7 @@
       const pointer = module._malloc(size);
       module.stringToUTF8(text, pointer, size);
       try {
-        return call(pointer);
+        return call(pointer, size - 1);
       } finally {
         module._free(pointer);
       }
@@ -34,7 +34,7 @@
       key: (key, event) => module._korvalin_key(key, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0),
       selectDirection: (index) => module._korvalin_select_direction(index),
       setTotal: (checked) => module._korvalin_set_total(checked ? 1 : 0),
-      editText: (field, text) => withText(text, (p) => module._korvalin_edit_text(field, p)),
+      editText: (field, text) => withText(text, (p, length) => module._korvalin_edit_text(field, p, length)),
       moveFocus: (name) => withText(name, (p) => module._korvalin_move_focus(p)),
       selectsTextOnEntry: (reason) => module._korvalin_selects_text_on_entry(reason) !== 0,
       acknowledgeError: () => module._korvalin_acknowledge_error(),

@@ -24,7 +24,7 @@ function WithText(text, call) {
   const pointer = module._malloc(size);
   module.stringToUTF8(text, pointer, size);
   try {
-    return call(pointer);
+    return call(pointer, size - 1);
   } finally {
     module._free(pointer);
   }
@@ -44,7 +44,7 @@ function PageRun(separator, direction, texts) {
   module._korvalin_select_direction(toStar ? 0 : 1);
   module._korvalin_set_total(texts.length === 5 ? 1 : 0);
   const inputs = [...(toStar ? DELTA : STAR), 6, 7];
-  texts.forEach((text, i) => WithText(text, (p) => module._korvalin_edit_text(inputs[i], p)));
+  texts.forEach((text, i) => WithText(text, (p, length) => module._korvalin_edit_text(inputs[i], p, length)));
   WithText('BitBtn2', (p) => module._korvalin_click(p));
   const state = JSON.parse(module.UTF8ToString(module._korvalin_state()));
   const results = [...(toStar ? STAR : DELTA), 8]
@@ -71,7 +71,8 @@ function FieldText(random, separator) {
   const digits = (count) => Array.from({ length: count }, () => random(10)).join('');
   const kind = random(20);
   if (kind === 0) {
-    return ['abc', '', ' ', '1e', '--1', '5 Ω', '0x10', 'inf', 'nan', '1' + separator + '2' + separator + '3'][random(10)];
+    return ['abc', '', ' ', '1e', '--1', '5 Ω', '0x10', 'inf', 'nan', '1' + separator + '2' + separator + '3',
+            '\x1b[2J', '4\x000', '\u202Eabc'][random(13)];
   }
   if (kind === 1) {
     return ['0', '-0', '0' + separator + '0', '0e300'][random(4)];
