@@ -99,7 +99,7 @@ test-web: web
 	cmake --build --preset dev --target korvalin-calc
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	tests/web/cross-table.sh >build-web/cross-table.txt
-	cd tests/web && node --test --test-concurrency=1 size_test.mjs digits_test.mjs page_test.mjs
+	cd tests/web && node --test size_test.mjs && node --test digits_test.mjs && node --test page_test.mjs
 
 bench-web: web
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts

@@ -248,6 +248,8 @@ test('the decimal separator follows the browser language', async (t) => {
     { locale: 'de-DE', text: '2,5', results: ['0.5555555556', '0.2222222222', '0.5555555556'] },
     { locale: 'en-US', text: '2.5', results: ['0.5555555556', '0.2222222222', '0.5555555556'] },
     { locale: 'en-US', text: '2,5', error: "'2,5' ist kein gültiger Gleitkommawert." },
+    // Arabic writes U+066B, which the number syntax cannot take: the point stands in.
+    { locale: 'ar-EG', text: '2.5', results: ['0.5555555556', '0.2222222222', '0.5555555556'] },
   ];
   for (const row of rows) {
     await t.test(`${row.locale} «${row.text}»`, async (t) => {
