@@ -398,6 +398,18 @@
       Render(REASON_WINDOW);
     }
     ok.addEventListener('click', AcknowledgeError);
+    // OK keeps the keyboard: a click beside the box does nothing, and after selecting some of the
+    // message with the mouse, Enter still presses OK (the selection stays for Ctrl+C).
+    dialog.addEventListener('mousedown', (event) => {
+      if (event.target === dialog) {
+        event.preventDefault();
+      }
+    });
+    dialog.addEventListener('mouseup', () => {
+      if (document.activeElement !== ok) {
+        ok.focus({ preventScroll: true });
+      }
+    });
     dialog.addEventListener('close', AcknowledgeError);
     // Ctrl+C copies a selection as selected, and without one the whole message.
     dialog.addEventListener('copy', (event) => {

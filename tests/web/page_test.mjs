@@ -184,10 +184,26 @@ test('the error box: the German text, OK by Enter, Ctrl+C, the focus back in the
       assert.equal(await page.locator('#error-message').textContent(), row.message);
       assert.equal(await focused(page), '');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'error-ok');
-      // Modal: a click on the window behind does not reach it.
-      await assert.rejects(control(page, 'BitBtn3').click({ timeout: 500 }));
+      // Modal: a click on "Löschen" behind the box does not reach it.
+      const behind = await control(page, 'BitBtn3').boundingBox();
+      await page.mouse.click(behind.x + behind.width / 2, behind.y + behind.height / 2);
+      assert.equal(await page.locator('#error-box').evaluate((box) => box.matches(':modal')), true);
+      assert.equal(await value(page, 'Edit1'), '40');
       await page.keyboard.press('Control+C');
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), row.message);
+      // A word selected with the mouse is copied alone, and Enter still presses OK.
+      const word = await page.evaluate(() => {
+        const text = document.getElementById('error-after').firstChild;
+        const range = document.createRange();
+        const start = text.data.indexOf('gültiger');
+        range.setStart(text, start);
+        range.setEnd(text, start + 'gültiger'.length);
+        const r = range.getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      await page.mouse.dblclick(word.x, word.y);
+      await page.keyboard.press('Control+C');
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'gültiger');
       await page.keyboard.press('Enter');
       await box.waitFor({ state: 'hidden' });
       await untilFocus(page, 'Edit2');
