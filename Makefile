@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 30
 EXTENDED_FUZZ_SECONDS ?= 15
 
 .PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross bench \
-        screenshot package clean
+        screenshot package web test-web bench-web screenshot-web clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -87,6 +87,31 @@ bench: build
 screenshot: build
 	CALCULATE=1 scripts/screenshot.sh build/app/korvalin docs/screenshot.png 1
 
+# The page: core and form compiled to WebAssembly with Debian's emscripten. Two outputs:
+# build-web/web/site/ for any static web server, build-web/korvalin.html to open from disk.
+web:
+	@bash scripts/install-deps.sh --web
+	cmake --preset web
+	cmake --build --preset web
+
+# The page in Debian's Chromium (playwright-core from the lock file drives /usr/bin/chromium), and
+# its digits under node against the console tool of this machine.
+test-web: web
+	@bash scripts/install-deps.sh
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
+	tests/web/cross-table.sh >build-web/cross-table.txt
+	cd tests/web && node --test size_test.mjs && node --test digits_test.mjs && node --test page_test.mjs
+
+bench-web: web
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
+	node bench/web_load.mjs 15
+
+screenshot-web: web
+	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
+	node tests/web/screenshot.mjs docs/screenshot-web.png
+
 # A Debian package, installable with: apt-get install ./build/korvalin_*.deb
 # Installs and builds only what the package holds: no test, benchmark or fuzzing tools.
 package:
@@ -98,4 +123,4 @@ package:
 
 clean:
 	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows \
-	  build-compare
+	  build-compare build-web

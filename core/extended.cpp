@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "core/bit_cast.h"
+
 namespace korvalin::extended {
 namespace {
 
@@ -140,7 +142,7 @@ PortableExtended PortableExtended::Infinity(bool negative)
 
 PortableExtended PortableExtended::FromDouble(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFULL;
@@ -318,10 +320,10 @@ double PortableExtended::ToDouble() const
     }
     const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
     if (kind_ == Kind::Infinity) {
-        return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+        return BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
     if (significand_ == 0) {
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     }
     // The same rounding to 53 bits, with the double's limits: significand * 2^exponent with
     // exponent from -1074 (denormals) to 971.
@@ -338,13 +340,13 @@ double PortableExtended::ToDouble() const
         ++exponent;
     }
     if (exponent > kDoubleMaxExponent) {
-        return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+        return BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
     auto bits = static_cast<std::uint64_t>(kept);
     if ((bits >> 52) != 0) {
         bits = (static_cast<std::uint64_t>(exponent + 1075) << 52) | (bits & 0x000FFFFFFFFFFFFFULL);
     }
-    return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | bits);
 }
 
 std::uint64_t PortableExtended::RoundToInteger() const

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/bit_cast.h"
 #include "core/errors.h"
 #include "core/extended.h"
 
@@ -232,11 +232,11 @@ int DecimalExponentEstimate(double magnitude)
         return 0;
     }
     // exponent + (significand - 1), read from the bits; denormals go through frexp.
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = BitCast<std::uint64_t>(magnitude);
     const auto biasedExponent = static_cast<int>(bits >> 52);
     double log2Estimate = 0;
     if (biasedExponent != 0) {
-        const double significand = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
+        const double significand = BitCast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
         log2Estimate = (biasedExponent - 1023) + (significand - 1);
     } else {
         int binaryExponent = 0;

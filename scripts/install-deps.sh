@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh --package  only what `make package` needs
 #   scripts/install-deps.sh --cross    everything, and the cross compilers, qemu, wine and
 #                                      GoogleTest's sources that `make test-cross` needs
+#   scripts/install-deps.sh --web      what `make web` and `make test-web` need: emscripten, the
+#                                      console tool's build, Chromium and node (npm for the lock file)
 set -euo pipefail
 
 # Building the programs, their icons and manual pages, and packaging them.
@@ -41,8 +43,17 @@ case "${1:-}" in
       googletest
     )
     ;;
+  --web)
+    # nodejs may already be there from another source (its npm with it); only a missing one is
+    # installed from Debian, with Debian's npm.
+    packages=(cmake ninja-build g++ make emscripten chromium fonts-liberation2)
+    if ! command -v node >/dev/null 2>&1; then
+      packages+=(nodejs npm)
+    fi
+    need_locale=false
+    ;;
   *)
-    echo "usage: scripts/install-deps.sh [--package | --cross]" >&2
+    echo "usage: scripts/install-deps.sh [--package | --cross | --web]" >&2
     exit 2
     ;;
 esac

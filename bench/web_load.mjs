@@ -1,0 +1,79 @@
+// Load-to-ready time and size of the page, in Debian's Chromium (headless), against peers in the
+// same run. Each load is a fresh browser context (empty cache); the variants alternate, and the
+// median of N loads of each is reported. Time is from the start of navigation to the mark the
+// variant sets when it is usable.
+//   node bench/web_load.mjs [N]          (after make web; playwright-core from tests/web)
+//
+//   page, served        the folder from a local server, until the window is drawn and usable
+//   page, file://       korvalin.html opened from disk, the same
+//   module alone        korvalin.js + korvalin.wasm from the server, until the module has started and
+//                       answered its first call (Chromium compiles a function on its first call)
+//   static page         an HTML file of korvalin.html's size holding only a comment, until load
+import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { LaunchBrowser, Serve, siteDirectory, singlePage } from '../tests/web/harness.mjs';
+
+const rounds = Number(process.argv[2] ?? 15);
+const scratch = mkdtempSync(join(tmpdir(), 'korvalin-bench-'));
+for (const file of readdirSync(siteDirectory)) {
+  symlinkSync(join(siteDirectory, file), join(scratch, file));
+}
+writeFileSync(join(scratch, 'module.html'), `<!DOCTYPE html><meta charset="utf-8"><script src="korvalin.js"></script>
+<script>KorvalinModule().then((m) => { m._korvalin_state(); performance.mark('korvalin-ready'); });</script>\n`);
+const singleSize = readFileSync(singlePage).length;
+const head = `<!DOCTYPE html><meta charset="utf-8"><script>addEventListener('load', () => performance.mark('korvalin-ready'));</script><!--`;
+writeFileSync(join(scratch, 'static.html'), head + 'x'.repeat(singleSize - head.length - 4) + '-->\n');
+
+const server = await Serve(scratch);
+const browser = await LaunchBrowser();
+const variants = [
+  ['page, served', server.url + 'index.html'],
+  ['page, file://', pathToFileURL(singlePage).href],
+  ['module alone', server.url + 'module.html'],
+  ['static page of the same size', server.url + 'static.html'],
+];
+const times = new Map(variants.map(([name]) => [name, []]));
+try {
+  for (let round = 0; round < rounds; round++) {
+    for (const [name, url] of variants) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(url, { waitUntil: 'commit' });
+      const ready = await page.waitForFunction(
+        () => performance.getEntriesByName('korvalin-ready')[0]?.startTime, undefined, { polling: 'raf' });
+      times.get(name).push(await ready.jsonValue());
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+console.log(`Load to ready, median of ${rounds} loads each (min - max):`);
+for (const [name, values] of times) {
+  console.log(`  ${name.padEnd(30)} ${median(values).toFixed(0).padStart(5)} ms  (${Math.min(...values).toFixed(0)} - ${Math.max(...values).toFixed(0)})`);
+}
+console.log('Sizes, raw and gzipped (level 9):');
+const size = (file) => {
+  const bytes = readFileSync(file);
+  return [bytes.length, gzipSync(bytes, { level: 9 }).length];
+};
+let total = [0, 0];
+for (const file of readdirSync(siteDirectory).sort()) {
+  const [raw, gz] = size(join(siteDirectory, file));
+  total = [total[0] + raw, total[1] + gz];
+  console.log(`  site/${file.padEnd(24)} ${String(raw).padStart(7)} ${String(gz).padStart(7)}`);
+}
+console.log(`  ${'site/ in all'.padEnd(29)} ${String(total[0]).padStart(7)} ${String(total[1]).padStart(7)}`);
+const [raw, gz] = size(singlePage);
+console.log(`  ${'korvalin.html'.padEnd(29)} ${String(raw).padStart(7)} ${String(gz).padStart(7)}`);

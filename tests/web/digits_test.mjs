@@ -1,0 +1,153 @@
+// The page's digits against the console tool's, byte for byte: the module the page loads runs
+// under node, driven through the same exported functions the page calls (start, direction, total
+// option, field texts, "Berechnen"), on the cross-comparison table and on 10,000 networks from a
+// fixed pseudo-random sequence. The tool is the reference.
+//   node --test digits_test.mjs      (KORVALIN_CALC, KORVALIN_CROSS_TABLE to point elsewhere)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { buildDirectory, repository } from './paths.mjs';
+
+const tool = process.env.KORVALIN_CALC ?? join(repository, 'build', 'cli', 'korvalin-calc');
+const tablePath = process.env.KORVALIN_CROSS_TABLE ?? join(buildDirectory, 'cross-table.txt');
+const NETWORKS = Number(process.env.KORVALIN_WEB_NETWORKS ?? 10000);
+
+const KorvalinModule = createRequire(import.meta.url)(join(buildDirectory, 'web', 'korvalin.js'));
+// The wasm file handed in as bytes: node's own fetch cannot load a file path.
+const module = await KorvalinModule({ wasmBinary: readFileSync(join(buildDirectory, 'web', 'korvalin.wasm')) });
+
+function WithText(text, call) {
+  const size = module.lengthBytesUTF8(text) + 1;
+  const pointer = module._malloc(size);
+  module.stringToUTF8(text, pointer, size);
+  try {
+    return call(pointer, size - 1);
+  } finally {
+    module._free(pointer);
+  }
+}
+
+const DELTA = [0, 1, 2];
+const STAR = [3, 4, 5];
+const NAMES = ['Rd1', 'Rd2', 'Rd3', 'Rs1', 'Rs2', 'Rs3', 'R4', 'R5', 'Rges'];
+
+// The tool writes control characters of a message escaped, so that input cannot drive a terminal.
+const Escaped = (text) => text.replace(/[\x00-\x1f\x7f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
+
+// One network through the page's form; the results it wrote and its message, if any.
+function PageRun(separator, direction, texts) {
+  WithText(separator, (p) => module._korvalin_start(p));
+  const toStar = direction === 'delta-to-star';
+  module._korvalin_select_direction(toStar ? 0 : 1);
+  module._korvalin_set_total(texts.length === 5 ? 1 : 0);
+  const inputs = [...(toStar ? DELTA : STAR), 6, 7];
+  texts.forEach((text, i) => WithText(text, (p, length) => module._korvalin_edit_text(inputs[i], p, length)));
+  WithText('BitBtn2', (p) => module._korvalin_click(p));
+  const state = JSON.parse(module.UTF8ToString(module._korvalin_state()));
+  const results = [...(toStar ? STAR : DELTA), 8]
+    .filter((field) => state.fields[field].text !== '')
+    .map((field) => `${NAMES[field]}=${state.fields[field].text}`);
+  return { results, error: state.error ? Escaped(state.error.text) : null };
+}
+
+// A pseudo-random sequence that is the same on every machine (mulberry32).
+function Random(seed) {
+  let state = seed >>> 0;
+  return (n) => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return (((t ^ (t >>> 14)) >>> 0) % n);
+  };
+}
+
+// Field texts of every sort the window meets: plain values, long digit strings, exponents up to
+// the edges of the double range, zeros, signs, blanks, and text that is not a number.
+function FieldText(random, separator) {
+  const digits = (count) => Array.from({ length: count }, () => random(10)).join('');
+  const kind = random(20);
+  if (kind === 0) {
+    return ['abc', '', ' ', '1e', '--1', '5 Ω', '0x10', 'inf', 'nan', '1' + separator + '2' + separator + '3',
+            '\x1b[2J', '4\x000', '\u202Eabc'][random(13)];
+  }
+  if (kind === 1) {
+    return ['0', '-0', '0' + separator + '0', '0e300'][random(4)];
+  }
+  const count = kind < 6 ? 15 + random(11) : 1 + random(8);
+  let text = digits(count);
+  const point = random(count + 1);
+  if (point < count) {
+    text = text.slice(0, point) + separator + text.slice(point);
+  }
+  if (random(3) === 0) {
+    text += (random(2) ? 'e' : 'E') + (random(2) ? '-' : random(2) ? '+' : '') + random(random(4) === 0 ? 321 : 30);
+  }
+  if (random(10) === 0) {
+    text = '-' + text;
+  }
+  if (random(25) === 0) {
+    text = ' ' + text + ' ';
+  }
+  return text;
+}
+
+function Compare(label, page, expected) {
+  const actual = [...page.results, ...(page.error === null ? [] : [`error=${page.error}`])].join('\t');
+  assert.equal(actual, expected, label);
+}
+
+test('10,000 networks: the page writes what korvalin-calc --batch writes', () => {
+  const random = Random(20261215);
+  const networks = { '.': [], ',': [] };
+  for (let i = 0; i < NETWORKS; i++) {
+    const separator = random(3) === 0 ? ',' : '.';
+    const direction = random(2) ? 'star-to-delta' : 'delta-to-star';
+    const count = random(2) ? 5 : 3;
+    networks[separator].push([direction, ...Array.from({ length: count }, () => FieldText(random, separator))]);
+  }
+  let compared = 0;
+  let failed = 0;
+  for (const [separator, lines] of Object.entries(networks)) {
+    const input = lines.map((line) => line.join('\t') + '\n').join('');
+    const run = spawnSync(tool, ['-d', separator, '--batch'], { input, encoding: 'utf8', maxBuffer: 1 << 28 });
+    assert.ok(run.status === 0 || run.status === 1, `korvalin-calc --batch: exit ${run.status}: ${run.stderr}`);
+    const answers = run.stdout.split('\n');
+    assert.equal(answers.length, lines.length + 1);
+    lines.forEach(([direction, ...texts], i) => {
+      const page = PageRun(separator, direction, texts);
+      Compare(`line ${i} (${separator}): ${[direction, ...texts].join(' | ')}`, page, answers[i]);
+      compared++;
+      failed += page.error === null ? 0 : 1;
+    });
+  }
+  assert.equal(compared, NETWORKS);
+  console.log(`random networks: ${compared} compared, ${failed} of them with a message`);
+});
+
+test('the cross-comparison table: the page writes what korvalin-calc writes', () => {
+  const separators = { 'C.UTF-8': '.', 'de_DE.UTF-8': ',' };
+  let compared = 0;
+  for (const entry of readFileSync(tablePath, 'utf8').split('\n').filter((line) => line !== '')) {
+    const [locale, direction, ...texts] = entry.split('|');
+    // Calls that test the tool's options and usage have no counterpart in the window.
+    if (!['delta-to-star', 'star-to-delta'].includes(direction) || ![3, 5].includes(texts.length)) {
+      continue;
+    }
+    const separator = separators[locale];
+    assert.ok(separator, `unknown locale in ${entry}`);
+    const run = spawnSync(tool, [direction, ...texts], {
+      encoding: 'utf8', env: { ...process.env, LANG: locale, LC_ALL: '', LC_NUMERIC: '' },
+    });
+    const page = PageRun(separator, direction, texts);
+    assert.equal(run.stdout, page.results.map((line) => line + '\n').join(''), entry);
+    assert.equal(run.stderr, page.error === null ? '' : page.error + '\n', entry);
+    assert.equal(run.status, page.error === null ? 0 : 1, entry);
+    compared++;
+  }
+  assert.ok(compared > 300, `only ${compared} calls of the table compared`);
+  console.log(`cross-comparison table: ${compared} calls compared`);
+});

@@ -1,0 +1,68 @@
+// What the page tests share: a static server for the built folder on a port the system picks,
+// and Debian's Chromium driven through playwright-core (no browser of its own is downloaded).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export { buildDirectory, repository, siteDirectory, singlePage } from './paths.mjs';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+// Serves directory on 127.0.0.1; resolves to { url, close }.
+export function Serve(directory) {
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://localhost').pathname;
+    const file = normalize(join(directory, path === '/' ? 'index.html' : decodeURIComponent(path)));
+    if (!file.startsWith(directory)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
+    });
+  });
+}
+
+export const chromiumPath = process.env.KORVALIN_CHROMIUM ?? '/usr/bin/chromium';
+
+// Headless Chromium with a fresh profile (playwright makes one per launch); the flags keep it
+// off the network and working as root in a container.
+export function LaunchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A page in a new context of browser, loaded from url and ready (the module has started).
+export async function OpenPage(browser, url, options = {}) {
+  const context = await browser.newContext({ locale: 'de-DE', ...options });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      problems.push(message.text());
+    }
+  });
+  await page.goto(url);
+  await page.waitForSelector('#program[data-ready="true"]');
+  return { context, page, problems };
+}

@@ -1,0 +1,112 @@
+// The functions the page's script calls, one per event, with plain C types. Texts in and out are
+// UTF-8; a returned text stays valid until the next call.
+#include <cstddef>
+#include <string_view>
+
+#include "web/page_form.h"
+
+namespace {
+
+using korvalin::Direction;
+using korvalin::Field;
+using korvalin::kFieldCount;
+using korvalin::web::PageForm;
+namespace form = korvalin::form;
+
+PageForm& Page()
+{
+    static PageForm page('.');
+    return page;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* korvalin_layout()
+{
+    return PageForm::Layout().c_str();
+}
+
+const char* korvalin_state()
+{
+    return Page().StateJson().c_str();
+}
+
+// Starts afresh: the state the window is first shown in, reading numbers with the separator of
+// decimalText (see PageForm::SeparatorOf).
+void korvalin_start(const char* decimalText)
+{
+    Page() = PageForm(PageForm::SeparatorOf(decimalText));
+}
+
+void korvalin_change_separator(const char* decimalText)
+{
+    const char separator = PageForm::SeparatorOf(decimalText);
+    Page().Handle([separator](const form::WindowState& state) { return form::ChangeDecimalSeparator(state, separator); });
+}
+
+void korvalin_activate()
+{
+    Page().Handle(form::Activate);
+}
+
+void korvalin_click(const char* controlName)
+{
+    const form::Control button = PageForm::ControlNamed(controlName);
+    Page().Handle([button](const form::WindowState& state) { return form::ClickButton(state, button); });
+}
+
+// key: 0 Enter, 1 Escape.
+void korvalin_key(int key, int shift, int control, int alt)
+{
+    const form::Key which = key == 0 ? form::Key::Enter : form::Key::Escape;
+    const form::Modifiers modifiers{shift != 0, control != 0, alt != 0};
+    Page().Handle([which, modifiers](const form::WindowState& state) { return form::PressKey(state, which, modifiers); });
+}
+
+void korvalin_select_direction(int direction)
+{
+    const Direction which = direction == 0 ? Direction::DeltaToStar : Direction::StarToDelta;
+    Page().Handle([which](const form::WindowState& state) { return form::SelectDirection(state, which); });
+}
+
+void korvalin_set_total(int checked)
+{
+    Page().Handle([checked](const form::WindowState& state) { return form::SetTotalOption(state, checked != 0); });
+}
+
+// The text with its length in bytes: a field text may hold a NUL character.
+void korvalin_edit_text(int field, const char* text, int length)
+{
+    if (field < 0 || static_cast<unsigned>(field) >= kFieldCount || length < 0) {
+        return;
+    }
+    const auto which = static_cast<Field>(field);
+    const std::string_view value(text, static_cast<std::size_t>(length));
+    Page().Handle([which, value](const form::WindowState& state) { return form::EditText(state, which, value); });
+}
+
+void korvalin_move_focus(const char* controlName)
+{
+    const form::Control control = PageForm::ControlNamed(controlName);
+    Page().Handle([control](const form::WindowState& state) { return form::MoveFocus(state, control); });
+}
+
+// Whether a field entered this way gets its whole text selected. reason: 0 keyboard, 1 program,
+// 2 mouse, 3 the window coming back to the front.
+int korvalin_selects_text_on_entry(int reason)
+{
+    const form::FocusReason which = reason == 0   ? form::FocusReason::Keyboard
+                                    : reason == 1 ? form::FocusReason::Program
+                                    : reason == 2 ? form::FocusReason::Mouse
+                                                  : form::FocusReason::WindowActivation;
+    return form::SelectsTextOnEntry(which) ? 1 : 0;
+}
+
+void korvalin_acknowledge_error()
+{
+    Page().Handle(form::AcknowledgeError);
+}
+
+}  // extern "C"

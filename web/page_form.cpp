@@ -1,0 +1,425 @@
+#include "web/page_form.h"
+
+#include <cstddef>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "core/decimal_separator.h"
+#include "core/errors.h"
+#include "form/layout.h"
+#include "form/network_drawing.h"
+
+namespace korvalin::web {
+namespace {
+
+using form::Colour;
+using form::Control;
+using form::SystemColour;
+
+// --- JSON text ------------------------------------------------------------------------------------
+
+void AppendString(std::string& out, std::string_view text)
+{
+    static constexpr std::string_view kHexDigits = "0123456789abcdef";
+    out += '"';
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        switch (character) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7f) {
+                out += "\\u00";
+                out += kHexDigits[byte >> 4U];
+                out += kHexDigits[byte & 0xfU];
+            } else {
+                out += character;
+            }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, double value)
+{
+    // The layout and the drawing hold whole and half pixels only, which this writes exactly.
+    const auto twice = static_cast<long long>(value * 2);
+    out += std::to_string(twice / 2);
+    if (twice % 2 != 0) {
+        out += ".5";
+    }
+}
+
+// A member "name": value, with the comma before every member but the first of its object.
+class Object {
+public:
+    explicit Object(std::string& out) : out_(out) { out_ += '{'; }
+    ~Object() { out_ += '}'; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string& Member(std::string_view name)
+    {
+        if (!first_) {
+            out_ += ',';
+        }
+        first_ = false;
+        AppendString(out_, name);
+        out_ += ':';
+        return out_;
+    }
+    void String(std::string_view name, std::string_view value) { AppendString(Member(name), value); }
+    void Number(std::string_view name, double value) { AppendNumber(Member(name), value); }
+    void Bool(std::string_view name, bool value) { Member(name) += value ? "true" : "false"; }
+
+private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+// The CSS colour: a fixed one as #rrggbb, a desktop colour as the browser's own system colour.
+std::string CssColour(Colour colour)
+{
+    switch (colour.system) {
+    case SystemColour::Window:
+        return "Field";
+    case SystemColour::WindowText:
+        return "FieldText";
+    case SystemColour::ButtonFace:
+        return "ButtonFace";
+    case SystemColour::None:
+        break;
+    }
+    static constexpr std::string_view kHexDigits = "0123456789abcdef";
+    std::string css = "#";
+    for (const std::uint8_t component : {colour.red, colour.green, colour.blue}) {
+        css += kHexDigits[component >> 4U];
+        css += kHexDigits[component & 0xfU];
+    }
+    return css;
+}
+
+std::string_view KindName(form::ControlKind kind)
+{
+    switch (kind) {
+    case form::ControlKind::Picture:
+        return "picture";
+    case form::ControlKind::Label:
+        return "label";
+    case form::ControlKind::RadioGroup:
+        return "radiogroup";
+    case form::ControlKind::Edit:
+        return "edit";
+    case form::ControlKind::Button:
+        return "button";
+    case form::ControlKind::GroupBox:
+        return "groupbox";
+    case form::ControlKind::CheckBox:
+        return "checkbox";
+    }
+    return "";
+}
+
+std::string_view ControlName(Control control)
+{
+    if (control == Control::None) {
+        return "";
+    }
+    for (const form::ControlLayout& layout : form::kControls) {
+        if (layout.focusControl == control) {
+            return layout.name;
+        }
+    }
+    return "";
+}
+
+Control ControlOfName(std::string_view name)
+{
+    for (const form::ControlLayout& layout : form::kControls) {
+        if (layout.name == name) {
+            return layout.focusControl;
+        }
+    }
+    return Control::None;
+}
+
+void AppendRect(std::string& out, double left, double top, double width, double height)
+{
+    Object rect(out);
+    rect.Number("left", left);
+    rect.Number("top", top);
+    rect.Number("width", width);
+    rect.Number("height", height);
+}
+
+void AppendPoint(std::string& out, form::PointF point)
+{
+    Object object(out);
+    object.Number("x", point.x);
+    object.Number("y", point.y);
+}
+
+// A caption with "&" before its accelerator letter, split for the view: the text before, the
+// underlined letter, the text after ("S&chließen" -> "S", "c", "hließen").
+void AppendCaption(Object& object, std::string_view caption)
+{
+    const std::size_t mark = caption.find('&');
+    if (mark == std::string_view::npos || mark + 1 >= caption.size()) {
+        object.String("text", caption);
+        return;
+    }
+    object.String("text", std::string(caption.substr(0, mark)) + std::string(caption.substr(mark + 1)));
+    object.String("textBefore", caption.substr(0, mark));
+    object.String("accessKey", caption.substr(mark + 1, 1));
+    object.String("textAfter", caption.substr(mark + 2));
+}
+
+void AppendDrawing(std::string& out)
+{
+    const form::NetworkDrawing& drawing = form::TheNetworkDrawing();
+    Object object(out);
+    object.Number("width", drawing.width);
+    object.Number("height", drawing.height);
+    object.String("background", CssColour(drawing.background));
+    object.Number("wireWidth", drawing.wireWidth);
+    object.Number("captionPixels", drawing.captionPixels);
+    std::string& wires = object.Member("wires");
+    wires += '[';
+    for (std::size_t i = 0; i < drawing.wires.size(); ++i) {
+        wires += i == 0 ? "" : ",";
+        Object wire(wires);
+        AppendPoint(wire.Member("from"), drawing.wires[i].from);
+        AppendPoint(wire.Member("to"), drawing.wires[i].to);
+        wire.String("colour", CssColour(drawing.wires[i].colour));
+    }
+    wires += ']';
+    std::string& boxes = object.Member("boxes");
+    boxes += '[';
+    for (std::size_t i = 0; i < drawing.boxes.size(); ++i) {
+        boxes += i == 0 ? "" : ",";
+        Object box(boxes);
+        const form::RectF& bounds = drawing.boxes[i].bounds;
+        AppendRect(box.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
+        box.String("colour", CssColour(drawing.boxes[i].colour));
+    }
+    boxes += ']';
+    std::string& dots = object.Member("dots");
+    dots += '[';
+    for (std::size_t i = 0; i < drawing.dots.size(); ++i) {
+        dots += i == 0 ? "" : ",";
+        Object dot(dots);
+        AppendPoint(dot.Member("centre"), drawing.dots[i].centre);
+        dot.Number("radius", drawing.dots[i].radius);
+    }
+    dots += ']';
+    std::string& captions = object.Member("captions");
+    captions += '[';
+    for (std::size_t i = 0; i < drawing.captions.size(); ++i) {
+        captions += i == 0 ? "" : ",";
+        const form::Caption& caption = drawing.captions[i];
+        Object entry(captions);
+        AppendRect(entry.Member("bounds"), caption.bounds.left, caption.bounds.top, caption.bounds.width,
+                   caption.bounds.height);
+        entry.String("text", caption.text);
+        entry.String("align", caption.align == form::TextAlign::Left     ? "left"
+                              : caption.align == form::TextAlign::Centre ? "centre"
+                                                                         : "right");
+        entry.String("colour", CssColour(caption.colour));
+    }
+    captions += ']';
+}
+
+std::string BuildLayout()
+{
+    std::string out;
+    {
+        Object layout(out);
+        layout.String("caption", form::kWindowCaption);
+        layout.String("applicationTitle", kApplicationTitle);
+        layout.Number("clientWidth", form::kClientSize.width);
+        layout.Number("clientHeight", form::kClientSize.height);
+        layout.Number("smallFontPixels", form::kSmallFontPixels);
+        layout.Number("largeFontPixels", form::kLargeFontPixels);
+        std::string fonts;
+        for (const std::string_view family : form::kFontFamilies) {
+            fonts += "\"" + std::string(family) + "\", ";
+        }
+        layout.String("fontFamily", fonts + "sans-serif");
+        layout.String("windowColour", CssColour(form::System(SystemColour::ButtonFace)));
+        layout.String("textColour", CssColour(form::System(SystemColour::WindowText)));
+        layout.String("pictureName", form::kPictureName);
+        layout.String("pictureDescription", form::kPictureDescription);
+        std::string& items = layout.Member("directionItems");
+        items += '[';
+        for (std::size_t i = 0; i < form::kDirectionItems.size(); ++i) {
+            items += i == 0 ? "" : ",";
+            Object item(items);
+            item.String("text", form::kDirectionItems.at(i));
+            item.String("name", form::kDirectionItemNames.at(i));
+        }
+        items += ']';
+        std::string& order = layout.Member("tabOrder");
+        order += '[';
+        for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
+            order += i == 0 ? "" : ",";
+            AppendString(order, ControlName(form::kTabOrder.at(i)));
+        }
+        order += ']';
+        std::string& controls = layout.Member("controls");
+        controls += '[';
+        for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+            const form::ControlLayout& control = form::kControls.at(i);
+            controls += i == 0 ? "" : ",";
+            Object entry(controls);
+            entry.String("name", control.name);
+            entry.String("kind", KindName(control.kind));
+            entry.String("parent", control.parent);
+            AppendRect(entry.Member("bounds"), control.bounds.left, control.bounds.top, control.bounds.width,
+                       control.bounds.height);
+            AppendCaption(entry, control.text);
+            entry.Number("fontPixels",
+                         control.font == form::FontSize::Small ? form::kSmallFontPixels : form::kLargeFontPixels);
+            entry.Bool("bold", control.bold);
+            entry.String("textColour", CssColour(control.textColour));
+            entry.String("background", CssColour(control.background));
+            entry.Bool("focusable", control.focusControl != Control::None);
+            entry.String("accessibleName", control.accessibleName);
+            const std::optional<Field> field = form::FieldOf(control.focusControl);
+            entry.Member("field") += field ? std::to_string(static_cast<int>(*field)) : "null";
+        }
+        controls += ']';
+        AppendDrawing(layout.Member("drawing"));
+    }
+    return out;
+}
+
+// The error as the box shows it: the text with its final full stop, and the same text split around
+// the quoted field text (from the first to the last apostrophe), which the view isolates so that
+// direction marks in it act on it alone. An isolate closed in the quote without having been opened
+// there would end the view's isolate early, so it is left out of the shown quote; the text to copy
+// keeps every character.
+void AppendError(std::string& out, const std::string& message)
+{
+    const std::string text = ErrorBoxText(message);
+    Object error(out);
+    error.String("title", kApplicationTitle);
+    error.String("text", text);
+    const std::size_t open = text.find('\'');
+    const std::size_t close = text.rfind('\'');
+    if (open == std::string::npos || close == open) {
+        error.String("before", text);
+        error.String("quoted", "");
+        error.String("after", "");
+        return;
+    }
+    const std::string_view whole = text;
+    const std::string_view inner = whole.substr(open + 1, close - open - 1);
+    std::string balanced;
+    int depth = 0;
+    for (std::size_t i = 0; i < inner.size();) {
+        // U+2066..U+2068 open an isolate (E2 81 A6..A8), U+2069 closes one (E2 81 A9).
+        if (inner.substr(i, 2) == "\xE2\x81" && i + 2 < inner.size()) {
+            const auto third = static_cast<unsigned char>(inner[i + 2]);
+            if (third >= 0xA6 && third <= 0xA8) {
+                ++depth;
+            } else if (third == 0xA9) {
+                if (depth == 0) {
+                    i += 3;
+                    continue;
+                }
+                --depth;
+            }
+        }
+        balanced += inner[i];
+        ++i;
+    }
+    error.String("before", whole.substr(0, open + 1));
+    error.String("quoted", balanced);
+    error.String("after", whole.substr(close));
+}
+
+std::string BuildState(const form::WindowState& state)
+{
+    std::string out;
+    Object object(out);
+    std::string& fields = object.Member("fields");
+    fields += '[';
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const form::FieldState& field = state.fields.at(i);
+        fields += i == 0 ? "" : ",";
+        Object entry(fields);
+        entry.String("text", field.text);
+        entry.Bool("readOnly", field.readOnly);
+        entry.Bool("visible", field.visible);
+        entry.String("background", CssColour(field.background));
+        entry.String("textColour", CssColour(field.textColour));
+    }
+    fields += ']';
+    object.Number("direction", static_cast<int>(state.direction));
+    object.Bool("withTotal", state.withTotal);
+    object.String("focus", ControlName(state.focus));
+    object.String("defaultButton", ControlName(form::DefaultButton(state)));
+    object.Bool("closeRequested", state.closeRequested);
+    std::string& error = object.Member("error");
+    if (state.error) {
+        AppendError(error, *state.error);
+    } else {
+        error += "null";
+    }
+    return out;
+}
+
+}  // namespace
+
+PageForm::PageForm(char decimalSeparator) : state_(form::StartState(decimalSeparator)) {}
+
+char PageForm::SeparatorOf(std::string_view decimalText)
+{
+    if (decimalText.size() == 1 && IsUsableDecimalSeparator(decimalText.front())) {
+        return decimalText.front();
+    }
+    return '.';
+}
+
+const std::string& PageForm::Layout()
+{
+    static const std::string layout = BuildLayout();
+    return layout;
+}
+
+const std::string& PageForm::StateJson()
+{
+    stateJson_ = BuildState(state_);
+    return stateJson_;
+}
+
+void PageForm::Handle(const std::function<form::WindowState(const form::WindowState&)>& event) noexcept
+{
+    // A calculation's own failures come back in the state; anything else (out of memory) is
+    // reported in the same box, with the state as it was before the event.
+    try {
+        try {
+            state_ = event(state_);
+        } catch (const CalcError& error) {
+            state_.error = error.message();
+        } catch (const std::exception& error) {
+            state_.error = error.what();
+        } catch (...) {
+            state_.error = std::string();
+        }
+    } catch (...) {
+    }
+}
+
+Control PageForm::ControlNamed(std::string_view name)
+{
+    return ControlOfName(name);
+}
+
+}  // namespace korvalin::web
