@@ -1,33 +1,12 @@
 #include "win32/error_box.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "core/errors.h"
 #include "win32/text.h"
 
 namespace korvalin::win32 {
 namespace {
-
-// The system's message box wraps at spaces only and grows with its text; a text of this size,
-// without a longer unbroken run, it shows whole on any screen the window fits on.
-constexpr std::size_t kMessageBoxLimit = 400;
-constexpr std::size_t kLongestRun = 48;
-
-bool MessageBoxShowsWhole(const std::wstring& text)
-{
-    if (text.size() > kMessageBoxLimit) {
-        return false;
-    }
-    std::size_t run = 0;
-    for (const wchar_t character : text) {
-        run = std::iswspace(static_cast<wint_t>(character)) != 0 ? 0 : run + 1;
-        if (run > kLongestRun) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void CopyToClipboard(HWND owner, const std::wstring& text)
 {
@@ -50,11 +29,11 @@ void CopyToClipboard(HWND owner, const std::wstring& text)
     CloseClipboard();
 }
 
-// The box for long texts: the error icon, the whole message in a read-only field that wraps
-// anywhere and scrolls, and OK. At most half the work area high and wide.
-class LongMessageBox {
+// The error icon, the whole message in a read-only field that wraps at spaces (and inside a
+// word longer than a line) and scrolls when it is taller than half the work area, and OK.
+class ErrorBox {
 public:
-    LongMessageBox(HWND owner, const std::wstring& title, const std::wstring& text) : owner_(owner), text_(text)
+    ErrorBox(HWND owner, const std::wstring& title, const std::wstring& text) : owner_(owner), text_(text)
     {
         Register();
         HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
@@ -70,15 +49,38 @@ public:
         SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
         font_ = CreateFontIndirectW(&metrics.lfMessageFont);
 
-        const int width = std::min(scaled(480), static_cast<int>(work.right - work.left) / 2);
-        const int height = std::min(scaled(240), static_cast<int>(work.bottom - work.top) / 2);
         const int margin = scaled(12);
         const int icon = GetSystemMetricsForDpi(SM_CXICON, dpi);
         const int buttonWidth = scaled(88);
         const int buttonHeight = scaled(26);
+        const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+        const int widest = std::min(scaled(420), static_cast<int>(work.right - work.left) / 2);
+        const int tallest = static_cast<int>(work.bottom - work.top) / 2;
+        // The text's own size where it is short; a long one takes the widest line and scrolls.
+        // (Measuring a pasted text of a million characters would take long and end the same way.)
+        int textWidth = widest;
+        int textHeight = tallest;
+        bool scrolls = true;
+        if (text.size() < 4000) {
+            HDC dc = GetDC(owner);
+            const HGDIOBJ previous = SelectObject(dc, font_);
+            RECT measured{0, 0, widest - scrollBar, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+                      DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+            SelectObject(dc, previous);
+            ReleaseDC(owner, dc);
+            // A few pixels to spare: the field's own margins.
+            const int measuredWidth = static_cast<int>(measured.right) + scaled(8);
+            const int measuredHeight = static_cast<int>(measured.bottom) + scaled(4);
+            if (measuredHeight <= tallest) {
+                textWidth = std::max(measuredWidth, scaled(160));
+                textHeight = std::max(measuredHeight, icon);
+                scrolls = false;
+            }
+        }
         const int textLeft = margin + icon + margin;
-        const int textWidth = width - textLeft - margin;
-        const int textHeight = height - 3 * margin - buttonHeight;
+        const int width = textLeft + textWidth + margin;
+        const int height = margin + textHeight + margin + buttonHeight + margin;
 
         RECT frame{0, 0, width, height};
         constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -101,21 +103,22 @@ public:
                                            icon, icon, window_, nullptr, nullptr, nullptr);
         SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);
         edit_ = CreateWindowExW(0, L"EDIT", nullptr,
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
+                                    (scrolls ? WS_VSCROLL : 0),
                                 textLeft, margin, textWidth, textHeight, window_, nullptr, nullptr, nullptr);
         SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
         SetWindowTextW(edit_, text.c_str());
         ok_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                              width - margin - buttonWidth, height - margin - buttonHeight, buttonWidth, buttonHeight,
+                              (width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth, buttonHeight,
                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
         SendMessageW(ok_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
 
-    LongMessageBox(const LongMessageBox&) = delete;
-    LongMessageBox& operator=(const LongMessageBox&) = delete;
+    ErrorBox(const ErrorBox&) = delete;
+    ErrorBox& operator=(const ErrorBox&) = delete;
 
-    ~LongMessageBox()
+    ~ErrorBox()
     {
         if (window_ != nullptr) {
             DestroyWindow(window_);
@@ -146,7 +149,7 @@ public:
                 break;
             }
             if (message.message == WM_KEYDOWN && message.wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
-                IsChild(window_, message.hwnd) != FALSE) {
+                (message.hwnd == window_ || IsChild(window_, message.hwnd) != FALSE)) {
                 Copy();
                 continue;
             }
@@ -162,7 +165,7 @@ public:
     }
 
 private:
-    static constexpr const wchar_t* kClassName = L"KorvalinLongMessage";
+    static constexpr const wchar_t* kClassName = L"KorvalinErrorBox";
 
     static void Register()
     {
@@ -195,7 +198,7 @@ private:
             const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         }
-        auto* box = reinterpret_cast<LongMessageBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* box = reinterpret_cast<ErrorBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (box != nullptr) {
             switch (message) {
             case WM_COMMAND:
@@ -241,12 +244,7 @@ std::wstring ApplicationTitle(const std::wstring& executablePath)
 
 void ErrorBoxReporter::Report(const std::string& message)
 {
-    const std::wstring text = Wide(ErrorBoxText(message));
-    if (MessageBoxShowsWhole(text)) {
-        MessageBoxW(owner_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
-        return;
-    }
-    LongMessageBox box(owner_, title_, text);
+    ErrorBox box(owner_, title_, Wide(ErrorBoxText(message)));
     box.Run();
 }
 

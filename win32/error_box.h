@@ -15,9 +15,10 @@ namespace korvalin::win32 {
 std::wstring ApplicationTitle(const std::wstring& executablePath);
 
 // The error box: the message with its final full stop (ErrorBoxText), the error icon and OK,
-// modal over the window. A text the system's message box shows whole goes there (it also copies
-// itself with Ctrl+C); a longer one goes to a small box of our own that fits the screen, scrolls,
-// and copies the whole message with Ctrl+C.
+// modal over the window. A box of our own rather than the system's message box: it always fits
+// the screen (a long text scrolls; the system's box grows past the screen's edge), and Ctrl+C
+// copies exactly the message (the system's box copies a framed report of caption, text and
+// buttons), the whole message unless part of it is selected.
 class ErrorBoxReporter final : public ErrorReporter {
 public:
     explicit ErrorBoxReporter(std::wstring title) : title_(std::move(title)) {}
