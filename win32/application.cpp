@@ -38,11 +38,10 @@ int RunApplication(HINSTANCE instance, int showCommand)
 
     ErrorBoxReporter reporter(ApplicationTitle(ExecutablePath()));
     RunGuarded(reporter, [&] {
-        TForm1 form(instance, reporter);
+        // Maximised or minimised where the program was started so, otherwise in its normal size.
+        const bool special = showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE;
+        TForm1 form(instance, reporter, special ? showCommand : SW_SHOWNORMAL);
         reporter.SetOwner(form.Handle());
-        if (showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE) {
-            ShowWindow(form.Handle(), showCommand);
-        }
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (!form.PreTranslate(message)) {

@@ -97,7 +97,7 @@ std::wstring WindowText(HWND window)
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter)
+TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
     : reporter_(reporter), state_(form::StartState(ReadLocaleDecimalSeparator()))
 {
     WNDCLASSEXW windowClass{};
@@ -116,7 +116,7 @@ TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter)
 
     const std::wstring caption = Wide(form::kWindowCaption);
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(),
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form::kWindowFrame.left, form::kWindowFrame.top,
                               form::kWindowFrame.width, form::kWindowFrame.height, nullptr, nullptr, instance, this);
     if (window_ == nullptr) {
         throw std::runtime_error("CreateWindowExW failed");
@@ -126,7 +126,7 @@ TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter)
     AnnotateForScreenReaders();
     ApplyScale();
     Render();
-    PlaceWindow(SW_SHOWDEFAULT);
+    PlaceWindow(showCommand);
 }
 
 TForm1::~TForm1()
@@ -312,12 +312,8 @@ void TForm1::PlaceWindow(int showCommand)
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     GetMonitorInfoW(monitor, &info);
-    UINT dpiX = 96;
-    UINT dpiY = 96;
-    (void)dpiY;
-    dpiX = GetDpiForWindow(window_);
-    if (dpiX != dpi_) {
-        dpi_ = dpiX;
+    if (const UINT dpi = GetDpiForWindow(window_); dpi != dpi_) {
+        dpi_ = dpi;
         ApplyScale();
     }
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
@@ -441,7 +437,12 @@ void TForm1::Render()
         if (visible != wanted.visible) {
             ShowWindow(edit, wanted.visible ? SW_SHOWNA : SW_HIDE);
         }
-        InvalidateRect(edit, nullptr, TRUE);  // colours are asked for when it paints
+        // The colours are asked for when the field paints (WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC).
+        form::FieldState& shown = shownFields_.at(index);
+        if (shown.background != wanted.background || shown.textColour != wanted.textColour) {
+            InvalidateRect(edit, nullptr, TRUE);
+        }
+        shown = wanted;
     }
     for (std::size_t item = 0; item < directionItems_.size(); ++item) {
         const bool selected = item == static_cast<std::size_t>(state_.direction);

@@ -18,7 +18,8 @@ namespace korvalin::win32 {
 
 class TForm1 {
 public:
-    TForm1(HINSTANCE instance, ErrorReporter& reporter);
+    // showCommand: SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE, or anything else for the normal size.
+    TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand);
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1();
@@ -62,6 +63,7 @@ private:
     HWND window_ = nullptr;
     UINT dpi_ = 96;
     form::WindowState state_;
+    std::array<form::FieldState, kFieldCount> shownFields_{};  // as last drawn
     std::array<HWND, form::kControls.size()> controls_{};
     std::array<HWND, form::kDirectionItems.size()> directionItems_{};
     HFONT smallFont_ = nullptr;

@@ -44,7 +44,9 @@ def wait_for(what, condition, deadline=DEADLINE):
         if result:
             return result
         if time.monotonic() > end:
-            raise TimeoutError(f"waited {deadline:.0f} s for {what}")
+            display = subprocess.run(["xdpyinfo"], capture_output=True, check=False).returncode == 0
+            raise TimeoutError(f"waited {deadline:.0f} s for {what}" +
+                               ("" if display else " (the X display has gone)"))
         time.sleep(0.05)
 
 
@@ -74,6 +76,8 @@ class Program:
         self.window = wait_for("the main window", lambda: visible_window("KorvalinUmwandlung"))
         xdotool("windowactivate", "--sync", self.window)
         wait_for("the main window to be active", lambda: xdotool("getactivewindow") == self.window)
+        # The window takes input once the cursor is in Rd1 with its text selected: Ctrl+C copies it.
+        self.start_selection = self.copy("ctrl+c")
 
     def keys(self, *names):
         xdotool("key", "--clearmodifiers", "--delay", "40", *names)
@@ -91,8 +95,17 @@ class Program:
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=sentinel.encode(), check=True)
         wait_for("the sentinel on the clipboard", lambda: clipboard() == sentinel)
         self.keys(*(keys or ("ctrl+a", "ctrl+c")))
-        return wait_for("the copied text", lambda: (lambda text: text if text not in (None, sentinel) else None)(
-            clipboard()))
+        # Wine takes the sentinel into its own clipboard in the background; when that comes after
+        # the program's copy, it overwrites the copy. Ctrl+C again (the selection stands) until
+        # the program's text arrives.
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            try:
+                return wait_for("the copied text", lambda: (lambda text: text if text not in (None, sentinel)
+                                                            else None)(clipboard()), deadline=1.5)
+            except TimeoutError:
+                self.keys("ctrl+c")
+        raise TimeoutError(f"waited {DEADLINE:.0f} s for the copied text")
 
     def field(self, name):
         """The text of a field, clicked into and copied whole."""
@@ -146,6 +159,7 @@ class Report:
 def keyboard_and_focus(options, report):
     program = Program(options)
     try:
+        report.check("at start the cursor is in Rd1, its whole text selected", program.start_selection, "40")
         # Start: the cursor is in Rd1 with "40" selected, so typing replaces it; Tab selects the
         # next field's whole text, so typing replaces 60 and 20 as well.
         program.type("60000")
@@ -231,6 +245,7 @@ def total_and_error_boxes(options, report):
             program.click(FIELDS["Rd1"])
             program.keys("ctrl+a")
             program.type(text)
+            report.check(f"«{text}» typed comes back unchanged", program.copy(), text)
             program.keys("Return")
             report.check(f"the error box for «{text}»", program.error_box(), message)
         program.click(FIELDS["Rd1"])
