@@ -107,6 +107,21 @@ class Program:
                 self.keys("ctrl+c")
         raise TimeoutError(f"waited {DEADLINE:.0f} s for the copied text")
 
+    def paste(self, text):
+        """Replaces the focused field's text by text, pasted from the clipboard (xdotool cannot
+        type characters beyond the keyboard's reliably under wine); returns the field's text."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
+        wait_for("the text on the clipboard", lambda: clipboard() == text)
+        # Wine takes the new clipboard over in the background: paste again until it has.
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.keys("ctrl+a", "ctrl+v")
+            pasted = self.copy()
+            if pasted == text or time.monotonic() > end:
+                return pasted
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
+            wait_for("the text on the clipboard", lambda: clipboard() == text)
+
     def field(self, name):
         """The text of a field, clicked into and copied whole."""
         self.click(FIELDS[name])
@@ -240,14 +255,15 @@ def keyboard_and_focus(options, report):
 def total_and_error_boxes(options, report):
     program = Program(options)
     try:
-        for text, message in (("abc", "'abc' ist kein gültiger Gleitkommawert."),
-                              ("5 Ω", "'5 Ω' ist kein gültiger Gleitkommawert.")):
-            program.click(FIELDS["Rd1"])
-            program.keys("ctrl+a")
-            program.type(text)
-            report.check(f"«{text}» typed comes back unchanged", program.copy(), text)
-            program.keys("Return")
-            report.check(f"the error box for «{text}»", program.error_box(), message)
+        program.click(FIELDS["Rd1"])
+        program.keys("ctrl+a")
+        program.type("abc")
+        program.keys("Return")
+        report.check("the error box for «abc»", program.error_box(), "'abc' ist kein gültiger Gleitkommawert.")
+        program.click(FIELDS["Rd1"])
+        report.check("«5 Ω» pasted into Rd1 comes back unchanged", program.paste("5 Ω"), "5 Ω")
+        program.keys("Return")
+        report.check("the error box for «5 Ω»", program.error_box(), "'5 Ω' ist kein gültiger Gleitkommawert.")
         program.click(FIELDS["Rd1"])
         program.keys("ctrl+a")
         program.type("40")
