@@ -83,7 +83,8 @@ form::Rect DirectionItemBounds(const form::Rect& group, std::size_t index)
 {
     constexpr int kMargin = 6;
     const int height = (group.height - 2 * kMargin) / static_cast<int>(form::kDirectionItems.size());
-    return {group.left + 8, group.top + kMargin + static_cast<int>(index) * height, group.width - 10, height};
+    // The item texts nearly fill the group's width: the items reach to its right frame.
+    return {group.left + 4, group.top + kMargin + static_cast<int>(index) * height, group.width - 6, height};
 }
 
 std::wstring WindowText(HWND window)
