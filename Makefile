@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 30
 EXTENDED_FUZZ_SECONDS ?= 15
 
 .PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross bench \
-        screenshot package web test-web bench-web screenshot-web clean
+        screenshot package package-windows web test-web bench-web screenshot-web clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -64,8 +64,9 @@ test-differential: build
 	KORVALIN_DIFFERENTIAL_COUNT=10000000 ./build/tests/core/core_tests --gtest_filter='DifferentialTest.*'
 
 # Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
-# (run under wine); then one table of console-tool calls through the tool of this machine and both
-# cross-built tools, whose outputs must agree byte for byte.
+# (run under wine, with the window korvalin.exe driven on a private X display and the installer's
+# silent install and removal); then one table of console-tool calls through the tool of this
+# machine and both cross-built tools, whose outputs must agree byte for byte.
 test-cross:
 	@bash scripts/install-deps.sh --cross
 	cmake --preset dev
@@ -111,6 +112,14 @@ bench-web: web
 screenshot-web: web
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	node tests/web/screenshot.mjs docs/screenshot-web.png
+
+# The Windows installer build/korvalin-setup.exe (NSIS): korvalin.exe, korvalin-calc.exe, a
+# Start-menu entry and an uninstaller.
+package-windows:
+	@bash scripts/install-deps.sh --cross
+	cmake --preset windows
+	cmake --build --preset windows --target windows-installer
+	mkdir -p build && cp build-windows/korvalin-setup.exe build/
 
 # A Debian package, installable with: apt-get install ./build/korvalin_*.deb
 # Installs and builds only what the package holds: no test, benchmark or fuzzing tools.

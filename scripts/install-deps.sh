@@ -3,8 +3,8 @@
 # tests read numbers in. Quick when everything is present: it only calls apt-get for what is missing.
 #   scripts/install-deps.sh            everything `make run` and `make test` need
 #   scripts/install-deps.sh --package  only what `make package` needs
-#   scripts/install-deps.sh --cross    everything, and the cross compilers, qemu, wine and
-#                                      GoogleTest's sources that `make test-cross` needs
+#   scripts/install-deps.sh --cross    everything, and the cross compilers, qemu, wine, NSIS, xclip
+#                                      and GoogleTest's sources that `make test-cross` needs
 #   scripts/install-deps.sh --web      what `make web` and `make test-web` need: emscripten, the
 #                                      console tool's build, Chromium and node (npm for the lock file)
 set -euo pipefail
@@ -39,7 +39,7 @@ case "${1:-}" in
     packages=(
       "${development_set[@]}"
       g++-aarch64-linux-gnu qemu-user
-      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+      g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis xclip
       googletest
     )
     ;;

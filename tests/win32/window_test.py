@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""korvalin.exe under wine, used as a person uses it: keys typed and clicks made with xdotool,
+results read the way a user takes them away, through the clipboard (Ctrl+A, Ctrl+C, then the X
+clipboard that wine shares), and the screen for empty result fields. The program has no hook for
+tests.
+
+    window_test.py --wine-run scripts/wine-run.sh --prefix build-windows/wine-prefix \
+        --exe build-windows/win32/korvalin.exe --calc build/cli/korvalin-calc
+
+DISPLAY must name an X display with a window manager (the caller starts both). Every wait waits
+for the condition it names, with a deadline only a broken run reaches.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+DEADLINE = float(os.environ.get("KORVALIN_WINE_DEADLINE", "60"))
+
+# Control centres in the window's client area, at 96 dots per inch (wine's default), from the
+# window's layout (form/layout.cpp); the total fields lie in the group box at 0, 464.
+FIELDS = {
+    "Rd1": (128, 374), "Rd2": (128, 407), "Rd3": (128, 441),
+    "Rs1": (428, 382), "Rs2": (428, 414), "Rs3": (428, 446),
+    "R4": (220, 494), "R5": (220, 526), "Rges": (424, 510),
+}
+FIELD_RECTS = {  # left, top, width, height
+    "Rs1": (360, 368, 137, 28), "Rs2": (360, 400, 137, 28), "Rs3": (360, 432, 137, 28),
+}
+LOESCHEN = (72, 572)
+BERECHNEN = (264, 572)
+TOTAL_CHECK_BOX = (30, 504)
+STAR_TO_DELTA_ITEM = (240, 343)
+DELTA_TO_STAR_ITEM = (240, 321)
+LIME = (0, 255, 0)
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > end:
+            display = subprocess.run(["xdpyinfo"], capture_output=True, check=False).returncode == 0
+            raise TimeoutError(f"waited {deadline:.0f} s for {what}" +
+                               ("" if display else " (the X display has gone)"))
+        time.sleep(0.05)
+
+
+def xdotool(*arguments):
+    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, check=False).stdout.strip()
+
+
+def visible_window(name):
+    found = xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
+    return found[0] if found else None
+
+
+def clipboard():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, check=False)
+    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+
+class Program:
+    """One run of korvalin.exe, from its first frame to its end."""
+
+    sentinel_count = 0
+
+    def __init__(self, options, decimal_locale="C.UTF-8"):
+        environment = dict(os.environ, LC_ALL=decimal_locale)
+        self.process = subprocess.Popen([options.wine_run, options.prefix, options.exe], env=environment,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = wait_for("the main window", lambda: visible_window("KorvalinUmwandlung"))
+        xdotool("windowactivate", "--sync", self.window)
+        wait_for("the main window to be active", lambda: xdotool("getactivewindow") == self.window)
+        # The window takes input once the cursor is in Rd1 with its text selected: Ctrl+C copies it.
+        self.start_selection = self.copy("ctrl+c")
+
+    def keys(self, *names):
+        xdotool("key", "--clearmodifiers", "--delay", "40", *names)
+
+    def type(self, text):
+        xdotool("type", "--clearmodifiers", "--delay", "40", "--", text)  # "--": "-5" is a text
+
+    def click(self, position):
+        xdotool("mousemove", "--window", self.window, str(position[0]), str(position[1]), "click", "1")
+
+    def copy(self, *keys):
+        """Presses keys (Ctrl+A and Ctrl+C by default) and returns what reached the clipboard."""
+        Program.sentinel_count += 1
+        sentinel = f"korvalin-test-sentinel-{os.getpid()}-{Program.sentinel_count}"
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=sentinel.encode(), check=True)
+        wait_for("the sentinel on the clipboard", lambda: clipboard() == sentinel)
+        self.keys(*(keys or ("ctrl+a", "ctrl+c")))
+        # Wine takes the sentinel into its own clipboard in the background; when that comes after
+        # the program's copy, it overwrites the copy. Ctrl+C again (the selection stands) until
+        # the program's text arrives.
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            try:
+                return wait_for("the copied text", lambda: (lambda text: text if text not in (None, sentinel)
+                                                            else None)(clipboard()), deadline=1.5)
+            except TimeoutError:
+                self.keys("ctrl+c")
+        raise TimeoutError(f"waited {DEADLINE:.0f} s for the copied text")
+
+    def paste(self, text):
+        """Replaces the focused field's text by text, pasted from the clipboard (xdotool cannot
+        type characters beyond the keyboard's reliably under wine); returns the field's text."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
+        wait_for("the text on the clipboard", lambda: clipboard() == text)
+        # Wine takes the new clipboard over in the background: paste again until it has.
+        end = time.monotonic() + DEADLINE
+        while True:
+            self.keys("ctrl+a", "ctrl+v")
+            pasted = self.copy()
+            if pasted == text or time.monotonic() > end:
+                return pasted
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
+            wait_for("the text on the clipboard", lambda: clipboard() == text)
+
+    def field(self, name):
+        """The text of a field, clicked into and copied whole."""
+        self.click(FIELDS[name])
+        return self.copy()
+
+    def error_box(self):
+        """Waits for the error box, copies its message, closes it with Enter; returns the message."""
+        box = wait_for("the error box", lambda: visible_window("korvalin"))
+        wait_for("the error box to be active", lambda: xdotool("getactivewindow") == box)
+        message = self.copy("ctrl+c")
+        self.keys("Return")
+        wait_for("the error box to close", lambda: visible_window("korvalin") is None)
+        wait_for("the main window to be active again", lambda: xdotool("getactivewindow") == self.window)
+        return message
+
+    def lime_pixels(self, name):
+        """How many pixels of the result field show the lime of a result text."""
+        left, top, width, height = FIELD_RECTS[name]
+        ppm = subprocess.run(["import", "-window", self.window, "-crop", f"{width}x{height}+{left}+{top}",
+                              "ppm:-"], capture_output=True, check=True).stdout
+        # P6 header: magic, width, height, maximum, each followed by one whitespace byte.
+        fields = ppm.split(maxsplit=4)
+        pixels = fields[4]
+        return sum(1 for index in range(0, len(pixels) - 2, 3) if tuple(pixels[index:index + 3]) == LIME)
+
+    def end(self):
+        """Waits for the program to end; returns its exit code."""
+        wait_for("the program to end", lambda: self.process.poll() is not None)
+        self.process.communicate()
+        return self.process.returncode
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+class Report:
+    def __init__(self):
+        self.failures = 0
+
+    def check(self, name, actual, expected):
+        if actual == expected:
+            print(f"ok - {name}")
+        else:
+            self.failures += 1
+            print(f"not ok - {name}\n    expected: {expected!r}\n    actual:   {actual!r}")
+
+
+def keyboard_and_focus(options, report):
+    program = Program(options)
+    try:
+        report.check("at start the cursor is in Rd1, its whole text selected", program.start_selection, "40")
+        # Start: the cursor is in Rd1 with "40" selected, so typing replaces it; Tab selects the
+        # next field's whole text, so typing replaces 60 and 20 as well.
+        program.type("60000")
+        program.keys("Tab")
+        program.type("60000")
+        program.keys("Tab")
+        program.type("60000")
+        program.keys("Return")
+        report.check("Enter calculates; Tab into Rd3 selected 20, typing replaced it", program.copy(), "60000")
+        # Tab into a result selects it with the cursor at its first character, where a long
+        # result is read from: Shift+Right then leaves out exactly the first digit.
+        program.keys("Tab")
+        report.check("a 20000 result stands from its first digit (cursor at the start)",
+                     program.copy("shift+Right", "ctrl+c"), "0000.0000000000")
+        report.check("Rs1 of 60000, 60000, 60000", program.copy(), "20000.0000000000")
+        program.keys("shift+Tab", "shift+Tab", "shift+Tab")
+        report.check("typing at start replaced the 40 in Rd1 (reached back by Shift+Tab)", program.copy(),
+                     "60000")
+
+        # Escape empties the six fields: the next calculation finds Rd1 empty, and the results
+        # show no lime.
+        program.keys("Escape")
+        report.check("Escape empties the result fields",
+                     [program.lime_pixels(name) for name in ("Rs1", "Rs2", "Rs3")], [0, 0, 0])
+        program.keys("Return")
+        report.check("Escape emptied Rd1: Enter reports it", program.error_box(),
+                     "'' ist kein gültiger Gleitkommawert.")
+
+        # After the box the cursor is back in Rd1; "Berechnen" by mouse.
+        program.type("40")
+        program.keys("Tab")
+        program.type("60")
+        program.keys("Tab")
+        program.type("20")
+        program.click(BERECHNEN)
+        report.check("Berechnen by mouse (Rs3)", program.field("Rs3"), "6.6666666667")
+        # A focused button takes Enter itself: Löschen, not Berechnen.
+        program.click(FIELDS["Rd3"])
+        program.keys("Tab", "Tab", "Tab", "Tab", "Tab", "Tab")  # Rs1, Rs2, Rs3, Schließen, Berechnen, Löschen
+        program.keys("Return")
+        report.check("Enter on the focused Löschen empties the results",
+                     [program.lime_pixels(name) for name in ("Rs1", "Rs2", "Rs3")], [0, 0, 0])
+        program.click(FIELDS["Rd1"])
+        program.type("40")
+        program.click(BERECHNEN)
+        report.check("Löschen emptied Rd2: Berechnen reports it", program.error_box(),
+                     "'' ist kein gültiger Gleitkommawert.")
+
+        # The other direction by mouse: the six fields empty, the cursor in Rs1, Rd1..Rd3 read-only.
+        program.click(STAR_TO_DELTA_ITEM)
+        program.type("20")
+        program.keys("Tab")
+        program.type("10")
+        program.keys("Tab")
+        program.type("5")
+        program.keys("Return")
+        report.check("star to delta: Rd1", program.field("Rd1"), "35.0000000000")
+        program.type("9")
+        report.check("star to delta: Rd1 is read-only", program.copy(), "35.0000000000")
+        report.check("star to delta: Rd3", program.field("Rd3"), "17.5000000000")
+        # Back by keyboard: Shift+Tab from Rd1 reaches the selected item, Up selects the other;
+        # the cursor goes to Rd1, which takes typing again.
+        program.click(FIELDS["Rd1"])
+        program.keys("shift+Tab", "Up")
+        program.type("7")
+        report.check("delta to star again: the cursor is in the emptied Rd1", program.copy(), "7")
+        program.click(FIELDS["Rs1"])
+        program.type("9")
+        report.check("delta to star again: Rs1 is read-only and empty", program.lime_pixels("Rs1"), 0)
+
+        # Alt+F4 ends the program with exit code 0.
+        program.keys("alt+F4")
+        report.check("Alt+F4 ends the program with exit code 0", program.end(), 0)
+    finally:
+        program.kill()
+
+
+def total_and_error_boxes(options, report):
+    program = Program(options)
+    try:
+        program.click(FIELDS["Rd1"])
+        program.keys("ctrl+a")
+        program.type("abc")
+        program.keys("Return")
+        report.check("the error box for «abc»", program.error_box(), "'abc' ist kein gültiger Gleitkommawert.")
+        program.click(FIELDS["Rd1"])
+        report.check("«5 Ω» pasted into Rd1 comes back unchanged", program.paste("5 Ω"), "5 Ω")
+        program.keys("Return")
+        report.check("the error box for «5 Ω»", program.error_box(), "'5 Ω' ist kein gültiger Gleitkommawert.")
+        program.click(FIELDS["Rd1"])
+        program.keys("ctrl+a")
+        program.type("40")
+        program.click(TOTAL_CHECK_BOX)
+        program.keys("Tab")
+        program.type("10")
+        program.keys("Tab")
+        program.type("20")
+        program.keys("Return")
+        report.check("the total of 40, 60, 20 with R4 10 and R5 20", program.field("Rges"), "30.7142857143")
+        # "Schließen" by its accelerator ends the program with exit code 0 as well.
+        program.keys("alt+c")
+        report.check("Alt+C (Schließen) ends the program with exit code 0", program.end(), 0)
+    finally:
+        program.kill()
+
+
+# The same networks through the window and through the console tool of this machine, which
+# computes with the same core and formats with the same function as the window on Linux: the
+# texts must be byte for byte the same, also the messages of failed runs. German regional
+# settings, so numbers are typed with a decimal comma.
+DIGIT_CASES = [
+    # direction, Rd1..Rd3 or Rs1..Rs3, R4, R5
+    ("delta-to-star", ("40", "60", "20"), ("10", "20")),
+    ("delta-to-star", ("1", "1", "1"), ("1", "1")),
+    ("delta-to-star", ("2,5", "1e3", "0,001"), ("4,7e3", "33")),
+    ("delta-to-star", ("1e-12", "3e-12", "7e-12"), ("1e-12", "2e-12")),
+    ("delta-to-star", ("1e300", "2e300", "3e300"), ("1e300", "1e300")),
+    ("delta-to-star", ("123456789", "0,000123", "98765,4321"), ("-5", "5")),
+    ("delta-to-star", ("0", "0", "0"), ("1", "1")),
+    ("delta-to-star", ("1,5", "2.5", "3"), ("1", "1")),
+    ("star-to-delta", ("20", "10", "5"), ("10", "20")),
+    ("star-to-delta", ("0,1", "0,2", "0,3"), ("1e-3", "2e-3")),
+    ("star-to-delta", ("1e200", "1e-200", "1"), ("1", "1")),
+    ("star-to-delta", ("4,7", "-4,7", "1"), ("0", "0")),
+]
+INPUTS = {"delta-to-star": ("Rd1", "Rd2", "Rd3"), "star-to-delta": ("Rs1", "Rs2", "Rs3")}
+RESULTS = {"delta-to-star": ("Rs1", "Rs2", "Rs3"), "star-to-delta": ("Rd1", "Rd2", "Rd3")}
+
+
+def expected_from_console_tool(calc, direction, values, total):
+    result = subprocess.run([calc, "-d", ",", direction, *values, *total], capture_output=True, check=False)
+    texts = dict(line.split("=", 1) for line in result.stdout.decode().splitlines())
+    return texts, result.stderr.decode().strip()
+
+
+def digits_table(options, report):
+    program = Program(options, decimal_locale="de_DE.UTF-8")
+    try:
+        program.click(TOTAL_CHECK_BOX)
+        direction = "delta-to-star"
+        for number, (case_direction, values, total) in enumerate(DIGIT_CASES, 1):
+            if case_direction != direction:
+                program.click(STAR_TO_DELTA_ITEM if case_direction == "star-to-delta" else DELTA_TO_STAR_ITEM)
+                direction = case_direction
+            for name, value in zip(INPUTS[direction] + ("R4", "R5"), values + total):
+                program.click(FIELDS[name])
+                program.keys("ctrl+a")
+                program.type(value)
+            texts, message = expected_from_console_tool(options.calc, direction, values, total)
+            program.click(BERECHNEN)
+            label = f"digits {number}: {direction} {' '.join(values)} / {' '.join(total)}"
+            if message:
+                report.check(f"{label}: message", program.error_box(), message)
+            names = [name for name in RESULTS[direction] + ("Rges",) if name in texts]
+            report.check(f"{label}: results", {name: program.field(name) for name in names},
+                         {name: texts[name] for name in names})
+    finally:
+        program.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--calc", required=True, help="the console tool of this machine")
+    options = parser.parse_args()
+    if "DISPLAY" not in os.environ:
+        sys.exit("window_test.py: DISPLAY is not set; run it through the X runner")
+    report = Report()
+    for group in (keyboard_and_focus, total_and_error_boxes, digits_table):
+        try:
+            group(options, report)
+        except TimeoutError as error:
+            report.failures += 1
+            print(f"not ok - {group.__name__}: {error}")
+    print(f"{report.failures} failed" if report.failures else "all passed")
+    return 1 if report.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,752 @@
+#include "win32/main_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <commctrl.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include "core/decimal_separator.h"
+#include "win32/gdi_drawing.h"
+#include "win32/text.h"
+
+namespace korvalin::win32 {
+namespace {
+
+using form::Control;
+using form::ControlKind;
+using form::ControlLayout;
+using form::kControls;
+
+constexpr const wchar_t* kWindowClass = L"TForm1";
+constexpr int kFirstControlId = 100;
+constexpr int kFirstDirectionItemId = 200;
+
+// The window's sans font: the one it was designed in where the system has it, else the nearest.
+// "Microsoft Sans Serif" is the scalable twin of the old bitmap font "MS Sans Serif", which has
+// only a few fixed sizes; Tahoma is the next of kin on every Windows.
+const std::wstring& FontFace()
+{
+    static const std::wstring face = [] {
+        std::vector<std::wstring> candidates = {L"Microsoft Sans Serif", L"MS Sans Serif", L"Tahoma"};
+        for (const std::string_view family : form::kFontFamilies) {
+            candidates.push_back(Wide(family));
+        }
+        HDC dc = GetDC(nullptr);
+        std::wstring found = L"MS Shell Dlg 2";
+        for (const std::wstring& candidate : candidates) {
+            LOGFONTW wanted{};
+            wanted.lfCharSet = DEFAULT_CHARSET;
+            lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
+            bool exists = false;
+            EnumFontFamiliesExW(
+                dc, &wanted,
+                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
+                    *reinterpret_cast<bool*>(flag) = true;
+                    return 0;
+                },
+                reinterpret_cast<LPARAM>(&exists), 0);
+            if (exists) {
+                found = candidate;
+                break;
+            }
+        }
+        ReleaseDC(nullptr, dc);
+        return found;
+    }();
+    return face;
+}
+
+HFONT MakeFont(int pixels, bool bold)
+{
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, FontFace().c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+std::size_t IndexOf(const ControlLayout& layout)
+{
+    return static_cast<std::size_t>(&layout - kControls.data());
+}
+
+// Where the direction items stand inside the radio group: stacked, each half of the space below
+// a thin top margin.
+form::Rect DirectionItemBounds(const form::Rect& group, std::size_t index)
+{
+    constexpr int kMargin = 6;
+    const int height = (group.height - 2 * kMargin) / static_cast<int>(form::kDirectionItems.size());
+    // The item texts nearly fill the group's width: the items reach to its right frame.
+    return {group.left + 4, group.top + kMargin + static_cast<int>(index) * height, group.width - 6, height};
+}
+
+std::wstring WindowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(0, copied)));
+    return text;
+}
+
+}  // namespace
+
+TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
+    : reporter_(reporter), state_(form::StartState(ReadLocaleDecimalSeparator()))
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
+                                                      LR_DEFAULTSIZE | LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;  // WM_ERASEBKGND paints the button face and the group
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassExW(&windowClass);
+
+    const std::wstring caption = Wide(form::kWindowCaption);
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form::kWindowFrame.left, form::kWindowFrame.top,
+                              form::kWindowFrame.width, form::kWindowFrame.height, nullptr, nullptr, instance, this);
+    if (window_ == nullptr) {
+        throw std::runtime_error("CreateWindowExW failed");
+    }
+    dpi_ = GetDpiForWindow(window_);
+    CreateControls();
+    AnnotateForScreenReaders();
+    ApplyScale();
+    Render();
+    PlaceWindow(showCommand);
+}
+
+TForm1::~TForm1()
+{
+    if (window_ != nullptr && IsWindow(window_) != FALSE) {
+        DestroyWindow(window_);
+    }
+    if (accessibility_ != nullptr) {
+        accessibility_->Release();
+    }
+    for (HFONT font : {smallFont_, largeFont_, boldFont_}) {
+        DeleteObject(font);
+    }
+    for (HICON glyph : glyphs_) {
+        DestroyIcon(glyph);
+    }
+    for (const auto& [colour, brush] : brushes_) {
+        DeleteObject(brush);
+    }
+}
+
+int TForm1::Scaled(int pixels) const
+{
+    return MulDiv(pixels, static_cast<int>(dpi_), 96);
+}
+
+form::Rect TForm1::WindowBounds(const ControlLayout& layout) const
+{
+    // Every control is a child of the window itself, also those the layout places in the group
+    // box: then the window receives all their notifications, and Tab walks them in creation order.
+    form::Rect bounds = layout.bounds;
+    if (layout.parent != form::kWindow) {
+        const form::Rect& parent = form::ControlNamed(layout.parent).bounds;
+        bounds.left += parent.left;
+        bounds.top += parent.top;
+    }
+    return bounds;
+}
+
+void TForm1::CreateControls()
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto create = [&](const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle, int id) {
+        HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0,
+                                       0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        if (control == nullptr) {
+            throw std::runtime_error("CreateWindowExW failed for a control");
+        }
+        return control;
+    };
+    for (const ControlLayout& layout : kControls) {
+        const int id = kFirstControlId + static_cast<int>(IndexOf(layout));
+        const std::wstring text = Wide(layout.text);
+        HWND control = nullptr;
+        switch (layout.kind) {
+        case ControlKind::Picture:
+            control = create(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW, 0, id);
+            break;
+        case ControlKind::Label:
+            control = create(L"STATIC", text, WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, id);
+            break;
+        case ControlKind::RadioGroup:
+            control = create(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW, 0, id);
+            for (std::size_t item = 0; item < directionItems_.size(); ++item) {
+                // The first item opens the group the arrow keys move in; Edit1 closes it.
+                directionItems_[item] = create(L"BUTTON", Wide(form::kDirectionItems[item]),
+                                               WS_VISIBLE | BS_AUTORADIOBUTTON | BS_NOTIFY | (item == 0 ? WS_GROUP : 0),
+                                               0, kFirstDirectionItemId + static_cast<int>(item));
+            }
+            break;
+        case ControlKind::Edit:
+            control = create(L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | (layout.name == "Edit1" ? WS_GROUP : 0),
+                             WS_EX_CLIENTEDGE, id);
+            break;
+        case ControlKind::Button:
+            control = create(L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, id);
+            break;
+        case ControlKind::GroupBox:
+            control = create(L"STATIC", text, WS_VISIBLE | SS_OWNERDRAW, 0, id);
+            break;
+        case ControlKind::CheckBox:
+            control = create(L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY, 0, id);
+            break;
+        }
+        controls_[IndexOf(layout)] = control;
+    }
+    // Later controls lie over earlier ones, while Tab follows the creation order: the picture and
+    // the two frames, which never take the focus, go to the bottom instead.
+    for (const std::string_view name : {"RadioGroup1", "Rges_GroupBox1", "Image1"}) {
+        SetWindowPos(controls_[IndexOf(form::ControlNamed(name))], HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    // Field texts have no length limit.
+    for (const ControlLayout& layout : kControls) {
+        if (layout.kind == ControlKind::Edit) {
+            SendMessageW(controls_[IndexOf(layout)], EM_SETLIMITTEXT, 0, 0);
+        }
+    }
+}
+
+void TForm1::AnnotateForScreenReaders()
+{
+    // Edit fields are named by their labels and the picture by its description, which the
+    // system's own accessible objects cannot know; buttons and check box say their own text
+    // (without "&"). Where the annotation service is missing, the controls keep the system's names.
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&accessibility_)))) {
+        accessibility_ = nullptr;
+        return;
+    }
+    const auto name = [this](HWND control, MSAAPROPID property, std::string_view text) {
+        const std::wstring wide = Wide(text);
+        accessibility_->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                       wide.c_str());
+    };
+    for (const ControlLayout& layout : kControls) {
+        if (!layout.accessibleName.empty()) {
+            name(controls_[IndexOf(layout)], PROPID_ACC_NAME, layout.accessibleName);
+        }
+    }
+    HWND picture = controls_[IndexOf(form::ControlNamed("Image1"))];
+    name(picture, PROPID_ACC_DESCRIPTION, form::kPictureDescription);
+    VARIANT role;
+    VariantInit(&role);
+    role.vt = VT_I4;
+    role.lVal = ROLE_SYSTEM_GRAPHIC;
+    accessibility_->SetHwndProp(picture, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, role);
+    for (std::size_t item = 0; item < directionItems_.size(); ++item) {
+        name(directionItems_[item], PROPID_ACC_NAME, form::kDirectionItemNames[item]);
+    }
+}
+
+void TForm1::ApplyScale()
+{
+    for (HFONT font : {smallFont_, largeFont_, boldFont_}) {
+        DeleteObject(font);
+    }
+    smallFont_ = MakeFont(Scaled(form::kSmallFontPixels), false);
+    largeFont_ = MakeFont(Scaled(form::kLargeFontPixels), false);
+    boldFont_ = MakeFont(Scaled(form::kSmallFontPixels), true);
+    for (HICON glyph : glyphs_) {
+        DestroyIcon(glyph);
+    }
+    const int glyphSize = Scaled(16);
+    glyphs_ = {CreateGlyphIcon(ButtonGlyph::Close, glyphSize), CreateGlyphIcon(ButtonGlyph::Ok, glyphSize),
+               CreateGlyphIcon(ButtonGlyph::Cancel, glyphSize)};
+
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size() + directionItems_.size()));
+    const auto place = [&](HWND control, const form::Rect& bounds) {
+        if (positions != nullptr) {
+            positions = DeferWindowPos(positions, control, nullptr, Scaled(bounds.left), Scaled(bounds.top),
+                                       Scaled(bounds.width), Scaled(bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    };
+    for (const ControlLayout& layout : kControls) {
+        HWND control = controls_[IndexOf(layout)];
+        const form::Rect bounds = WindowBounds(layout);
+        place(control, bounds);
+        HFONT font = layout.font == form::FontSize::Large ? largeFont_ : smallFont_;
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(layout.bold ? boldFont_ : font), FALSE);
+        if (layout.kind == ControlKind::Button) {
+            SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(GlyphOf(layout.focusControl)));
+        }
+        if (layout.kind == ControlKind::RadioGroup) {
+            for (std::size_t item = 0; item < directionItems_.size(); ++item) {
+                place(directionItems_[item], DirectionItemBounds(bounds, item));
+                SendMessageW(directionItems_[item], WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+            }
+        }
+    }
+    if (positions != nullptr) {
+        EndDeferWindowPos(positions);
+    }
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TForm1::PlaceWindow(int showCommand)
+{
+    // At the designed place where the window fits on the monitor there, otherwise moved into
+    // that monitor's work area; sizes as designed, in the monitor's scale.
+    const POINT designed{form::kWindowFrame.left, form::kWindowFrame.top};
+    HMONITOR monitor = MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(monitor, &info);
+    if (const UINT dpi = GetDpiForWindow(window_); dpi != dpi_) {
+        dpi_ = dpi;
+        ApplyScale();
+    }
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
+    RECT frame{0, 0, Scaled(form::kClientSize.width), Scaled(form::kClientSize.height)};
+    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi_);
+    const int frameWidth = frame.right - frame.left;
+    const int frameHeight = frame.bottom - frame.top;
+
+    const double scale = dpi_ / 96.0;
+    const auto logical = [scale](LONG pixels) { return static_cast<int>(std::floor(pixels / scale)); };
+    const RECT& work = info.rcWork;
+    const form::Rect available{logical(work.left), logical(work.top), logical(work.right - work.left),
+                               logical(work.bottom - work.top)};
+    const form::Point position = form::WindowPosition(
+        {static_cast<int>(std::ceil(frameWidth / scale)), static_cast<int>(std::ceil(frameHeight / scale))},
+        available);
+    const int left = work.left + static_cast<int>(std::lround((position.x - available.left) * scale));
+    const int top = work.top + static_cast<int>(std::lround((position.y - available.top) * scale));
+    SetWindowPos(window_, nullptr, left, top, frameWidth, frameHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+}
+
+HWND TForm1::ControlWindow(Control control) const
+{
+    if (control == Control::None) {
+        return nullptr;
+    }
+    if (control == Control::RadioGroup1) {
+        return directionItems_.at(static_cast<std::size_t>(state_.direction));
+    }
+    for (const ControlLayout& layout : kControls) {
+        if (layout.focusControl == control) {
+            return controls_[IndexOf(layout)];
+        }
+    }
+    return nullptr;
+}
+
+Control TForm1::ControlOfWindow(HWND window) const
+{
+    if (window == nullptr) {
+        return Control::None;
+    }
+    if (std::find(directionItems_.begin(), directionItems_.end(), window) != directionItems_.end()) {
+        return Control::RadioGroup1;
+    }
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (controls_[index] == window) {
+            return kControls[index].focusControl;
+        }
+    }
+    return Control::None;
+}
+
+HWND TForm1::FieldWindow(Field field) const
+{
+    // form::EditOf maps R4, R5 and Rges onto the buttons (it skips the controls between Edit6 and
+    // Edit7), so the field's control is looked up through FieldOf instead.
+    for (const Control control : form::kTabOrder) {
+        if (form::FieldOf(control) == field) {
+            return ControlWindow(control);
+        }
+    }
+    return nullptr;
+}
+
+HBRUSH TForm1::Brush(COLORREF colour)
+{
+    auto [found, inserted] = brushes_.try_emplace(colour, nullptr);
+    if (inserted) {
+        found->second = CreateSolidBrush(colour);
+    }
+    return found->second;
+}
+
+void TForm1::SelectWholeText(HWND edit)
+{
+    // Whole text selected with the cursor at its start, so a long value stays readable from its
+    // first character and typing replaces it.
+    const int length = GetWindowTextLengthW(edit);
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+void TForm1::Apply(const form::WindowState& next)
+{
+    state_ = next;
+    Render();
+    if (state_.error) {
+        const std::string message = *state_.error;
+        state_ = form::AcknowledgeError(state_);
+        reporter_.Report(message);
+    }
+    if (state_.closeRequested && window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+}
+
+void TForm1::Render()
+{
+    const bool wasRendering = rendering_;
+    rendering_ = true;
+    for (std::size_t index = 0; index < kFieldCount; ++index) {
+        const auto field = static_cast<Field>(index);
+        const form::FieldState& wanted = state_.field(field);
+        HWND edit = FieldWindow(field);
+        const std::wstring text = Wide(wanted.text);
+        if (WindowText(edit) != text) {
+            // A new text shows from its first character: a result of 20000 reads 20000, not 0000.
+            SetWindowTextW(edit, text.c_str());
+            SendMessageW(edit, EM_SETSEL, 0, 0);
+            SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+        }
+        const bool readOnly = (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0;
+        if (readOnly != wanted.readOnly) {
+            SendMessageW(edit, EM_SETREADONLY, wanted.readOnly ? TRUE : FALSE, 0);
+        }
+        const bool visible = IsWindowVisible(edit) != FALSE;
+        if (visible != wanted.visible) {
+            ShowWindow(edit, wanted.visible ? SW_SHOWNA : SW_HIDE);
+        }
+        // The colours are asked for when the field paints (WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC).
+        form::FieldState& shown = shownFields_.at(index);
+        if (shown.background != wanted.background || shown.textColour != wanted.textColour) {
+            InvalidateRect(edit, nullptr, TRUE);
+        }
+        shown = wanted;
+    }
+    for (std::size_t item = 0; item < directionItems_.size(); ++item) {
+        const bool selected = item == static_cast<std::size_t>(state_.direction);
+        SendMessageW(directionItems_[item], BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
+        // Tab enters the group at its selected item only.
+        LONG_PTR style = GetWindowLongPtrW(directionItems_[item], GWL_STYLE);
+        style = selected ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        SetWindowLongPtrW(directionItems_[item], GWL_STYLE, style);
+    }
+    SendMessageW(ControlWindow(Control::Rges_CheckBox1), BM_SETCHECK, state_.withTotal ? BST_CHECKED : BST_UNCHECKED,
+                 0);
+    RenderFocus();
+    const Control defaultButton = form::DefaultButton(state_);
+    for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
+        const WPARAM style = button == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        HWND control = ControlWindow(button);
+        if ((static_cast<WPARAM>(GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK) != style) {
+            SendMessageW(control, BM_SETSTYLE, style, TRUE);
+        }
+    }
+    rendering_ = wasRendering;
+}
+
+void TForm1::RenderFocus()
+{
+    if (state_.focus == Control::None) {
+        return;
+    }
+    HWND wanted = ControlWindow(state_.focus);
+    if (wanted == nullptr || GetFocus() == wanted) {
+        return;
+    }
+    if (GetActiveWindow() != window_) {
+        // Given when the window is active again.
+        focusBeforeDeactivation_ = wanted;
+        return;
+    }
+    SetFocus(wanted);
+    if (form::FieldOf(state_.focus) && form::SelectsTextOnEntry(form::FocusReason::Program)) {
+        SelectWholeText(wanted);
+    }
+}
+
+bool TForm1::PreTranslate(MSG& message)
+{
+    if (message.hwnd != window_ && IsChild(window_, message.hwnd) == FALSE) {
+        return false;
+    }
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+        const form::Modifiers modifiers{(GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                                        (GetKeyState(VK_MENU) & 0x8000) != 0};
+        const form::Key key = message.wParam == VK_RETURN ? form::Key::Enter : form::Key::Escape;
+        RunGuarded(reporter_, [&] { Apply(form::PressKey(state_, key, modifiers)); });
+        return true;
+    }
+    const bool keyboard = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
+    keyboardNavigation_ = keyboard;
+    const bool handled = IsDialogMessageW(window_, &message) != FALSE;
+    keyboardNavigation_ = false;
+    return handled;
+}
+
+LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr || form->window_ == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    bool handledFully = false;
+    RunGuarded(form->reporter_, [&] {
+        result = form->Handle(message, wParam, lParam);
+        handledFully = true;
+    });
+    return handledFully ? result : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (lParam != 0) {
+            OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_SETFOCUS:
+        // The window itself never keeps the focus: it goes back to the control that had it.
+        if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) != FALSE) {
+            restoringFocus_ = true;
+            SetFocus(focusBeforeDeactivation_);
+            restoringFocus_ = false;
+        }
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND:
+        PaintBackground(reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_PRINTCLIENT:
+        PaintBackground(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_DRAWITEM:
+        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        ApplyScale();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SETTINGCHANGE:
+        // "intl": the user changed the regional settings; numbers are read the new way from now on.
+        if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
+            Apply(form::ChangeDecimalSeparator(state_, ReadLocaleDecimalSeparator()));
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        InvalidateRect(window_, nullptr, TRUE);
+        break;
+    case WM_CLOSE:
+        Apply(form::Close(state_));
+        return 0;
+    case WM_DESTROY:
+        if (accessibility_ != nullptr) {
+            for (HWND control : controls_) {
+                const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
+                accessibility_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
+                                               3);
+            }
+        }
+        window_ = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TForm1::OnCommand(HWND control, WORD notification)
+{
+    if (rendering_) {
+        return;
+    }
+    const Control which = ControlOfWindow(control);
+    switch (notification) {
+    case EN_CHANGE:
+        if (const auto field = form::FieldOf(which)) {
+            Apply(form::EditText(state_, *field, Utf8(WindowText(control))));
+        }
+        break;
+    case EN_SETFOCUS:
+    case BN_SETFOCUS: {
+        // How the focus came: a key the dialog manager handled, the window coming back to the
+        // front, or else the mouse.
+        form::FocusReason reason = form::FocusReason::Mouse;
+        if (keyboardNavigation_) {
+            reason = form::FocusReason::Keyboard;
+        } else if (restoringFocus_) {
+            reason = form::FocusReason::WindowActivation;
+        }
+        if (notification == EN_SETFOCUS && form::SelectsTextOnEntry(reason)) {
+            SelectWholeText(control);
+        }
+        if (which != Control::None && which != state_.focus) {
+            Apply(form::MoveFocus(state_, which));
+        }
+        break;
+    }
+    case BN_CLICKED:
+        if (which == Control::RadioGroup1) {
+            const auto item = static_cast<std::size_t>(
+                std::find(directionItems_.begin(), directionItems_.end(), control) - directionItems_.begin());
+            Apply(form::SelectDirection(state_, static_cast<Direction>(item)));
+        } else if (which == Control::Rges_CheckBox1) {
+            Apply(form::SetTotalOption(state_, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED));
+        } else if (which == Control::BitBtn1 || which == Control::BitBtn2 || which == Control::BitBtn3) {
+            Apply(form::ClickButton(state_, which));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::OnActivate(bool active)
+{
+    if (!active) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus) != FALSE) {
+            focusBeforeDeactivation_ = focus;
+        }
+        return;
+    }
+    if (!state_.activated) {
+        Apply(form::Activate(state_));
+        return;
+    }
+    if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) != FALSE) {
+        restoringFocus_ = true;
+        SetFocus(focusBeforeDeactivation_);
+        restoringFocus_ = false;
+    }
+}
+
+HICON TForm1::GlyphOf(Control button) const
+{
+    switch (button) {
+    case Control::BitBtn1:
+        return glyphs_[0];
+    case Control::BitBtn2:
+        return glyphs_[1];
+    default:
+        return glyphs_[2];
+    }
+}
+
+void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
+{
+    const auto found = std::find(controls_.begin(), controls_.end(), item.hwndItem);
+    if (found == controls_.end()) {
+        return;
+    }
+    const ControlLayout& layout = kControls[static_cast<std::size_t>(found - controls_.begin())];
+    HDC dc = item.hDC;
+    RECT bounds = item.rcItem;
+    FillRect(dc, &bounds, Brush(ToColorRef(layout.background)));
+    switch (layout.kind) {
+    case ControlKind::Picture:
+        DrawNetworkPicture(dc, dpi_ / 96.0, FontFace().c_str());
+        break;
+    case ControlKind::RadioGroup:
+    case ControlKind::GroupBox: {
+        // An etched frame whose top line runs through the middle of the caption.
+        const HGDIOBJ previousFont = SelectObject(dc, smallFont_);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        RECT frame = bounds;
+        frame.top += metrics.tmHeight / 2;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        if (!layout.text.empty()) {
+            const std::wstring text = Wide(layout.text);
+            RECT caption{bounds.left + Scaled(8), bounds.top, bounds.right, bounds.top + metrics.tmHeight};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            caption.right += Scaled(4);
+            FillRect(dc, &caption, Brush(ToColorRef(layout.background)));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, ToColorRef(layout.textColour));
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption,
+                      DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        SelectObject(dc, previousFont);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TForm1::PaintBackground(HDC dc)
+{
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const ControlLayout& group = form::ControlNamed("Rges_GroupBox1");
+    const form::Rect bounds = WindowBounds(group);
+    const RECT area{Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.right()), Scaled(bounds.bottom())};
+    FillRect(dc, &area, Brush(ToColorRef(group.background)));
+}
+
+LRESULT TForm1::ControlColours(HDC dc, HWND control)
+{
+    const Control which = ControlOfWindow(control);
+    if (const auto field = form::FieldOf(which)) {
+        const form::FieldState& wanted = state_.field(*field);
+        const COLORREF background = ToColorRef(wanted.background);
+        SetTextColor(dc, ToColorRef(wanted.textColour));
+        SetBkColor(dc, background);
+        return reinterpret_cast<LRESULT>(Brush(background));
+    }
+    form::Colour text = System(form::SystemColour::WindowText);
+    form::Colour background = System(form::SystemColour::ButtonFace);
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (controls_[index] == control) {
+            text = kControls[index].textColour;
+            background = kControls[index].background;
+        }
+    }
+    SetTextColor(dc, ToColorRef(text));
+    SetBkColor(dc, ToColorRef(background));
+    return reinterpret_cast<LRESULT>(Brush(ToColorRef(background)));
+}
+
+}  // namespace korvalin::win32
