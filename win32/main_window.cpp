@@ -373,14 +373,7 @@ Control TForm1::ControlOfWindow(HWND window) const
 
 HWND TForm1::FieldWindow(Field field) const
 {
-    // form::EditOf maps R4, R5 and Rges onto the buttons (it skips the controls between Edit6 and
-    // Edit7), so the field's control is looked up through FieldOf instead.
-    for (const Control control : form::kTabOrder) {
-        if (form::FieldOf(control) == field) {
-            return ControlWindow(control);
-        }
-    }
-    return nullptr;
+    return ControlWindow(form::EditOf(field));
 }
 
 HBRUSH TForm1::Brush(COLORREF colour)
