@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -47,6 +48,24 @@ void RadioGroup::KeepTabStopOnSelection()
     for (QAbstractButton* button : buttons_->buttons()) {
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     }
+}
+
+void RadioGroup::paintEvent(QPaintEvent* /*event*/)
+{
+    // Fusion's pane, pixel for pixel at scale 1 but for the four corners: it starts 4 pixels
+    // down and 1 in, a faint shade over the inside, a darker ring just inside a grey edge with
+    // rounded corners. Painted as shapes rather than from Fusion's image, because reading the
+    // first image loads every image-format plugin, which costs the start-up about half a
+    // megabyte and several milliseconds.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pane = QRectF(rect()).adjusted(1, 4, 0, 0);
+    const QRectF inside = pane.adjusted(1, 1, -1, -1);
+    painter.fillRect(inside, QColor(0, 0, 0, 3));
+    painter.setPen(QPen(QColor(0, 0, 0, 4), 1));
+    painter.drawRect(inside.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(QPen(QColor(117, 117, 117, 50), 1));
+    painter.drawRoundedRect(pane.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }
 
 bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
