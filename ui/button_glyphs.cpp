@@ -6,8 +6,12 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include "ui/filled_strokes.h"
+
 namespace korvalin::ui {
 namespace {
+
+constexpr qreal kGlyphLineWidth = 2.6;
 
 // An icon drawn on demand at the size and screen scale asked for; subclasses only paint.
 class VectorIconEngine : public QIconEngine {
@@ -42,32 +46,28 @@ public:
         const bool disabled = mode == QIcon::Disabled;
         switch (glyph_) {
         case ButtonGlyph::Ok: {
-            QPainterPath check;
-            check.moveTo(2.5, 8.5);
-            check.lineTo(6.5, 12.5);
-            check.lineTo(13.5, 3.5);
-            painter->setPen(QPen(disabled ? Qt::gray : QColor(0, 128, 0), 2.6, Qt::SolidLine, Qt::RoundCap,
-                                 Qt::RoundJoin));
-            painter->drawPath(check);
+            QPainterPath check = RoundLine({2.5, 8.5}, {6.5, 12.5}, kGlyphLineWidth);
+            check.addPath(RoundLine({6.5, 12.5}, {13.5, 3.5}, kGlyphLineWidth));
+            painter->fillPath(check, disabled ? Qt::gray : QColor(0, 128, 0));
             break;
         }
-        case ButtonGlyph::Cancel:
-            painter->setPen(QPen(disabled ? Qt::gray : QColor(200, 0, 0), 2.6, Qt::SolidLine, Qt::RoundCap));
-            painter->drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-            painter->drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        case ButtonGlyph::Cancel: {
+            const QColor red = disabled ? Qt::gray : QColor(200, 0, 0);
+            painter->fillPath(RoundLine({3.5, 3.5}, {12.5, 12.5}, kGlyphLineWidth), red);
+            painter->fillPath(RoundLine({12.5, 3.5}, {3.5, 12.5}, kGlyphLineWidth), red);
             break;
+        }
         case ButtonGlyph::Close: {
             // A door frame with the door swung open towards the viewer.
-            const QColor wood = disabled ? Qt::gray : QColor(128, 64, 0);
-            painter->setPen(QPen(disabled ? Qt::gray : Qt::black, 1.2));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(QRectF(4.5, 1.5, 9, 13));
-            QPolygonF door;
-            door << QPointF(4.5, 1.5) << QPointF(9.5, 3.5) << QPointF(9.5, 15.5) << QPointF(4.5, 14.5);
-            painter->setBrush(wood);
-            painter->drawPolygon(door);
-            painter->setBrush(disabled ? Qt::lightGray : QColor(255, 220, 0));
+            const QColor ink = disabled ? Qt::gray : Qt::black;
+            painter->fillPath(BevelledOutline({{4.5, 1.5}, {13.5, 1.5}, {13.5, 14.5}, {4.5, 14.5}}, 1.2),
+                              ink);
+            const QPolygonF door({{4.5, 1.5}, {9.5, 3.5}, {9.5, 15.5}, {4.5, 14.5}});
             painter->setPen(Qt::NoPen);
+            painter->setBrush(disabled ? Qt::gray : QColor(128, 64, 0));
+            painter->drawPolygon(door);
+            painter->fillPath(BevelledOutline(door, 1.2), ink);
+            painter->setBrush(disabled ? Qt::lightGray : QColor(255, 220, 0));
             painter->drawEllipse(QPointF(8.2, 8.8), 0.9, 0.9);
             break;
         }

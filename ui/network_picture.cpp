@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/filled_strokes.h"
+
 namespace korvalin::ui {
 namespace {
 
@@ -11,6 +13,7 @@ const QColor kOptional(128, 128, 128);
 constexpr int kBoxWidth = 16;
 constexpr int kBoxLength = 44;
 constexpr qreal kDotRadius = 3.5;
+constexpr qreal kLineWidth = 1.5;
 
 enum class LabelSide { Left, Right, Above };
 
@@ -20,8 +23,7 @@ public:
 
     void Wire(QPointF from, QPointF to, const QColor& color = kInk)
     {
-        painter_.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::FlatCap));
-        painter_.drawLine(from, to);
+        painter_.fillPath(FlatLine(from, to, kLineWidth), color);
     }
 
     void Dot(QPointF centre)
@@ -76,9 +78,10 @@ public:
 private:
     void Box(const QRectF& box, const QColor& color)
     {
-        painter_.setPen(QPen(color, 1.5));
-        painter_.setBrush(Qt::white);
-        painter_.drawRect(box);
+        painter_.fillRect(box, Qt::white);
+        painter_.fillPath(
+            BevelledOutline({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, kLineWidth),
+            color);
     }
 
     void Text(const QRectF& rect, const QString& text, Qt::Alignment horizontal, const QColor& color)

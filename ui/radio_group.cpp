@@ -93,7 +93,8 @@ void RadioGroup::paintEvent(QPaintEvent* /*event*/)
         const int stepX = corner.x() == pane.left() ? 1 : -1;
         const int stepY = corner.y() == pane.top() ? 1 : -1;
         for (const CornerPixel& pixel : kCorner) {
-            painter.fillRect(QRect(corner.x() + stepX * pixel.x, corner.y() + stepY * pixel.y, 1, 1), pixel.colour);
+            painter.fillRect(QRect(corner.x() + stepX * pixel.x, corner.y() + stepY * pixel.y, 1, 1),
+                             pixel.colour);
         }
     }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+
+namespace korvalin::ui {
+
+// The areas that QPainter's wide pens cover, as paths to fill. Filling them paints what the
+// stroke paints, pixel for pixel up to rounding, without Qt's stroker: that one measures every
+// segment and join with atan2, hypot and sincos, and the first frame would page in about 370 kB
+// of the maths library for the few lines the window draws.
+
+// A straight line of the given width with flat ends (Qt::FlatCap).
+//   FlatLine({10, 5}, {10, 20}, 1.5) -> the rectangle from (9.25, 5) to (10.75, 20)
+QPainterPath FlatLine(QPointF from, QPointF to, qreal width);
+
+// A straight line with round ends (Qt::RoundCap); lines with round ends added to one path and
+// sharing end points make a polyline with round joins (Qt::RoundJoin).
+QPainterPath RoundLine(QPointF from, QPointF to, qreal width);
+
+// The outline of a convex polygon, closed, drawn with bevelled corners (Qt::BevelJoin, the
+// default pen's join): the band of the given width centred on the edges.
+QPainterPath BevelledOutline(const QPolygonF& corners, qreal width);
+
+}  // namespace korvalin::ui
