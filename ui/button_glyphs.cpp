@@ -1,10 +1,13 @@
 #include "ui/button_glyphs.h"
 
+#include <array>
+#include <utility>
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QSvgRenderer>
+#include <QTransform>
 
 #include "ui/filled_strokes.h"
 
@@ -81,27 +84,72 @@ private:
     ButtonGlyph glyph_;
 };
 
-class SvgEngine final : public VectorIconEngine {
+// The program's icon as data/korvalin.svg draws it on its 48 x 48 grid, shape by shape and in the
+// same order, so that both look the same (window_layout_test compares them). Drawn here rather
+// than by QtSvg: parsing and stroking the file for the four sizes the X11 window manager gets
+// costs the start-up about 770 kB.
+class ApplicationIconEngine final : public VectorIconEngine {
 public:
-    explicit SvgEngine(QString path) : path_(std::move(path)) {}
-
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
     {
-        QSvgRenderer renderer(path_);
-        renderer.render(painter, rect);
+        const QColor blue(0x1f, 0x4e, 0x79);
+        const QColor white(Qt::white);
+        const QColor green(0x7f, 0xff, 0x00);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 48.0, rect.height() / 48.0);
+
+        QPainterPath background;
+        background.addRoundedRect(QRectF(1, 1, 46, 46), 8, 8);
+        painter->fillPath(background, blue);
+
+        // The delta, its corners rounded.
+        const QPointF top(24, 6);
+        const QPointF right(42, 38);
+        const QPointF left(6, 38);
+        painter->fillPath(RoundOutline({top, right, left}, 2.2), white);
+
+        // Its three resistors: two turned by 30 degrees about their centres, one level.
+        constexpr qreal kCos30 = 0.86602540378443865;
+        constexpr qreal kSin30 = 0.5;
+        const auto turned = [](qreal sine, QPointF centre) {
+            const qreal cosine = kCos30;
+            return QTransform(cosine, sine, -sine, cosine,
+                              centre.x() - cosine * centre.x() + sine * centre.y(),
+                              centre.y() - sine * centre.x() - cosine * centre.y());
+        };
+        const std::array<std::pair<QRectF, QTransform>, 3> resistors = {{
+            {QRectF(10.5, 17, 5, 11), turned(kSin30, {13, 22.5})},
+            {QRectF(32.5, 17, 5, 11), turned(-kSin30, {35, 22.5})},
+            {QRectF(18.5, 35.5, 11, 5), QTransform()},
+        }};
+        for (const auto& [box, transform] : resistors) {
+            QPainterPath body;
+            body.addRect(box);
+            painter->fillPath(transform.map(body), blue);
+            painter->fillPath(transform.map(SquareOutline(box, 1.6)), white);
+        }
+
+        // The star, each arm on its own as the file paints them, and its centre.
+        const QPointF centre(24, 27.5);
+        for (const QPointF end : {QPointF(24, 13), QPointF(13.5, 34), QPointF(34.5, 34)}) {
+            painter->fillPath(RoundLine(centre, end, 2.6), green);
+        }
+        QPainterPath dot;
+        dot.addEllipse(centre, 2.8, 2.8);
+        painter->fillPath(dot, green);
+        painter->restore();
     }
 
-    [[nodiscard]] QIconEngine* clone() const override { return new SvgEngine(path_); }
-
-private:
-    QString path_;
+    [[nodiscard]] QIconEngine* clone() const override { return new ApplicationIconEngine; }
 };
 
 }  // namespace
 
 QIcon ApplicationIcon()
 {
-    return QIcon(new SvgEngine(QStringLiteral(":/korvalin/korvalin.svg")));
+    return QIcon(new ApplicationIconEngine);
 }
 
 QIcon GlyphIcon(ButtonGlyph glyph)

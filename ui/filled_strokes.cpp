@@ -34,6 +34,34 @@ QPolygonF AlongEllipses(QPolygonF polygon)
     return polygon;
 }
 
+QPointF Unit(QPointF vector)
+{
+    return vector / std::sqrt(QPointF::dotProduct(vector, vector));
+}
+
+// Appends the arc of the circle about centre from the direction from to the direction to (unit
+// vectors at most a right angle apart) as one cubic curve, found without trigonometry.
+void AppendArc(QPainterPath& path, QPointF centre, qreal radius, QPointF from, QPointF to)
+{
+    const qreal cosine = QPointF::dotProduct(from, to);
+    const qreal sine = std::abs(from.x() * to.y() - from.y() * to.x());
+    // The control points lie on the tangents at 4/3 tan(angle / 4) of the radius.
+    const qreal reach = sine < 1e-12 ? 0 : 4.0 / 3.0 * (1 - cosine) / sine * radius;
+    const QPointF start = centre + from * radius;
+    const QPointF end = centre + to * radius;
+    // Tangents turned towards the other end of the arc.
+    const QPointF startTangent = Unit(to - from * cosine);
+    const QPointF endTangent = Unit(from - to * cosine);
+    path.cubicTo(start + startTangent * reach, end + endTangent * reach, end);
+}
+
+// The same for any arc shorter than a half turn, and for a half turn towards the side given.
+void AppendWideArc(QPainterPath& path, QPointF centre, qreal radius, QPointF from, QPointF to, QPointF middle)
+{
+    AppendArc(path, centre, radius, from, middle);
+    AppendArc(path, centre, radius, middle, to);
+}
+
 }  // namespace
 
 QPainterPath FlatLine(QPointF from, QPointF to, qreal width)
@@ -47,10 +75,58 @@ QPainterPath FlatLine(QPointF from, QPointF to, qreal width)
 
 QPainterPath RoundLine(QPointF from, QPointF to, qreal width)
 {
-    QPainterPath path = FlatLine(from, to, width);
+    // One outline without overlaps: where shapes overlap, a pixel on their edges would be
+    // counted twice and come out darker than the stroke's.
+    const qreal half = width / 2;
+    const QPointF side = UnitNormal(from, to);
+    const QPointF ahead = Unit(to - from);
+    QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    path.addEllipse(from, width / 2, width / 2);
-    path.addEllipse(to, width / 2, width / 2);
+    path.moveTo(from + side * half);
+    path.lineTo(to + side * half);
+    AppendWideArc(path, to, half, side, -side, ahead);
+    path.lineTo(from - side * half);
+    AppendWideArc(path, from, half, -side, side, -ahead);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath RoundOutline(const QPolygonF& corners, qreal width)
+{
+    const QPolygonF polygon = AlongEllipses(corners);
+    const qsizetype count = polygon.size();
+    const auto outward = [&](qsizetype edge) {
+        return -UnitNormal(polygon[edge % count], polygon[(edge + 1) % count]);
+    };
+    const qreal half = width / 2;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    QPolygonF inner;
+    for (qsizetype corner = 0; corner < count; ++corner) {
+        const QPointF before = outward(corner + count - 1);
+        const QPointF after = outward(corner);
+        const QPointF start = polygon[corner] + before * half;
+        if (corner == 0) {
+            path.moveTo(start);
+        } else {
+            path.lineTo(start);
+        }
+        AppendWideArc(path, polygon[corner], half, before, after, Unit(before + after));
+        inner << polygon[corner] - (before + after) * (half / (1 + QPointF::dotProduct(before, after)));
+    }
+    path.closeSubpath();
+    path.addPolygon(inner);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath SquareOutline(const QRectF& rect, qreal width)
+{
+    const qreal half = width / 2;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(rect.adjusted(-half, -half, half, half));
+    path.addRect(rect.adjusted(half, half, -half, -half));
     return path;
 }
 
