@@ -44,9 +44,15 @@ QPointF Unit(QPointF vector)
 void AppendArc(QPainterPath& path, QPointF centre, qreal radius, QPointF from, QPointF to)
 {
     const qreal cosine = QPointF::dotProduct(from, to);
-    const qreal sine = std::abs(from.x() * to.y() - from.y() * to.x());
-    // The control points lie on the tangents at 4/3 tan(angle / 4) of the radius.
-    const qreal reach = sine < 1e-12 ? 0 : 4.0 / 3.0 * (1 - cosine) / sine * radius;
+    if (cosine > 1 - 1e-12) {
+        path.lineTo(centre + to * radius);  // no arc: two edges in one straight line
+        return;
+    }
+    // The control points lie on the tangents at 4/3 tan(angle / 4) of the radius; the tangent of
+    // a quarter angle from the half angle's cosine and sine.
+    const qreal halfCosine = std::sqrt((1 + cosine) / 2);
+    const qreal halfSine = std::sqrt(std::max<qreal>(0, (1 - cosine) / 2));
+    const qreal reach = 4.0 / 3.0 * halfSine / (1 + halfCosine) * radius;
     const QPointF start = centre + from * radius;
     const QPointF end = centre + to * radius;
     // Tangents turned towards the other end of the arc.
