@@ -6,10 +6,12 @@
 
 namespace korvalin::ui {
 
-// The areas that QPainter's wide pens cover, as paths to fill. Filling them paints what the
-// stroke paints, pixel for pixel up to rounding, without Qt's stroker: that one measures every
-// segment and join with atan2, hypot and sincos, and the first frame would page in about 370 kB
-// of the maths library for the few lines the window draws.
+// The areas that QPainter's wide pens cover, as paths to fill. Filled, they paint what the stroke
+// paints up to the rounding of antialiased edges; only at inner corners, where the stroke's own
+// pieces overlap and Qt counts a partly covered pixel twice, is the stroke's pixel darker (by up
+// to a quarter). Qt's stroker measures every segment and join with atan2, hypot and sincos, and
+// the first frame would page in about 370 kB of the maths library for the few lines the window
+// draws; these outlines need no more than square roots.
 
 // A straight line of the given width with flat ends (Qt::FlatCap).
 //   FlatLine({10, 5}, {10, 20}, 1.5) -> the rectangle from (9.25, 5) to (10.75, 20)
