@@ -11,8 +11,8 @@ enum class ButtonGlyph { Close, Ok, Cancel };
 // Drawing them costs far less at start-up than looking them up in the desktop's icon theme.
 QIcon GlyphIcon(ButtonGlyph glyph);
 
-// The program's own icon (a delta with its star inside), rendered from the same SVG that the
-// desktop's icon theme gets, sharp at any size.
+// The program's own icon (a delta with its star inside), drawn as data/korvalin.svg draws it for
+// the desktop's icon theme, sharp at any size.
 QIcon ApplicationIcon();
 
 }  // namespace korvalin::ui

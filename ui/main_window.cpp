@@ -145,10 +145,13 @@ korvalin::form::FocusReason ReasonOf(Qt::FocusReason reason)
 // readable from its first digit.
 class EditField final : public QLineEdit {
 public:
-    EditField(const QString& text, QWidget* parent) : QLineEdit(text, parent)
+    EditField(const QString& text, QWidget* parent) : QLineEdit(parent)
     {
         // Field texts have no length limit; Qt's default would cut a paste at 32,767 characters.
         setMaxLength(std::numeric_limits<int>::max());
+        // Not QLineEdit(text, parent): that shapes the text in the application's default font
+        // before the window's font applies, at a cost of about 170 kB at start-up.
+        setText(text);
     }
 
 protected:

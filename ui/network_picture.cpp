@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "form/network_drawing.h"
+#include "ui/filled_strokes.h"
 
 namespace korvalin::ui {
 namespace {
@@ -48,14 +49,18 @@ void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
     font.setPixelSize(static_cast<int>(drawing.captionPixels));
     painter.setFont(font);
 
+    // Lines are filled outlines rather than strokes of a wide pen: Qt's stroker would page in a
+    // good part of the maths library for the first frame.
     for (const form::Wire& wire : drawing.wires) {
-        painter.setPen(QPen(ToQColor(wire.colour), drawing.wireWidth, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(QPointF(wire.from.x, wire.from.y), QPointF(wire.to.x, wire.to.y));
+        painter.fillPath(FlatLine(QPointF(wire.from.x, wire.from.y), QPointF(wire.to.x, wire.to.y), drawing.wireWidth),
+                         ToQColor(wire.colour));
     }
-    painter.setBrush(Qt::white);
     for (const form::ResistorBox& box : drawing.boxes) {
-        painter.setPen(QPen(ToQColor(box.colour), drawing.wireWidth));
-        painter.drawRect(ToQRectF(box.bounds));
+        const QRectF bounds = ToQRectF(box.bounds);
+        painter.fillRect(bounds, Qt::white);
+        painter.fillPath(BevelledOutline({bounds.topLeft(), bounds.topRight(), bounds.bottomRight(), bounds.bottomLeft()},
+                                         drawing.wireWidth),
+                         ToQColor(box.colour));
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);

@@ -10,6 +10,8 @@ namespace korvalin::ui {
 // A framed group of radio buttons, one item always selected, stacked in one column.
 // itemSelected is emitted when the user selects an item that was not selected before; selecting
 // the selected item again emits nothing.
+// The group draws its own frame, the light rounded pane of Qt's Fusion style, whatever the style:
+// Fusion draws it from an image, and the first image read loads every image-format plugin.
 class RadioGroup final : public QGroupBox {
     Q_OBJECT
 
@@ -25,6 +27,7 @@ signals:
     void itemSelected(int index);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     // Up/Left and Down/Right on an item select the item before or after it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

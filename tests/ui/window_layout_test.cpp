@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QtTest>
 
 #include "window_fixture.h"
@@ -142,6 +144,48 @@ private slots:
         QCOMPARE(window.edit(1)->accessibleName(), QStringLiteral("Rd1"));
         QCOMPARE(window.edit(6)->accessibleName(), QStringLiteral("Rs3"));
         QCOMPARE(window.edit(9)->accessibleName(), QStringLiteral("Rges"));
+    }
+
+    // The window draws the program's icon itself; it must stay the picture that the desktop's
+    // icon theme gets from data/korvalin.svg. At 16 pixels the two differ more: there Qt draws the
+    // file's strokes, thinner than a pixel, as hairlines.
+    void icon_is_the_svg_icon()
+    {
+        WindowFixture window;
+        QSvgRenderer svg(QStringLiteral(KORVALIN_ICON_SVG));
+        QVERIFY(svg.isValid());
+        for (int size : {32, 64, 128}) {
+            QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            {
+                QPainter painter(&expected);
+                svg.render(&painter, QRectF(0, 0, size, size));
+            }
+            const QImage drawn =
+                window.form.windowIcon().pixmap(size, size).toImage().convertToFormat(expected.format());
+            QCOMPARE(drawn.size(), expected.size());
+            // Antialiased edges differ by rounding, a few corner pixels by more; a shape out of
+            // place, missing or in another colour changes hundreds of pixels or the average.
+            int farOff = 0;
+            qint64 total = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QRgb a = drawn.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    const int difference =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    farOff += difference > 64 ? 1 : 0;
+                    total += difference;
+                }
+            }
+            const double average = static_cast<double>(total) / (size * size);
+            QVERIFY2(farOff <= size * size / 200 && average < 1.5,
+                     qPrintable(QStringLiteral("%1 px: %2 pixels far off, average difference %3")
+                                    .arg(size)
+                                    .arg(farOff)
+                                    .arg(average)));
+        }
     }
 
     void radio_group_items()
