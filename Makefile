@@ -6,7 +6,7 @@ SHELL := /bin/bash
 FUZZ_SECONDS ?= 30
 EXTENDED_FUZZ_SECONDS ?= 15
 
-.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross bench \
+.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross cross-transcript bench \
         screenshot package clean
 
 deps:
@@ -61,20 +61,24 @@ test-differential: build
 	KORVALIN_DIFFERENTIAL_COUNT=10000000 ./build/tests/core/core_tests --gtest_filter='DifferentialTest.*'
 
 # Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
-# (run under wine); then one table of console-tool calls through the tool of this machine and both
-# cross-built tools, whose outputs must agree byte for byte.
+# (run under wine). Among the tests, cross_transcript sends the console-tool calls of
+# tests/cross/calls.txt through the cross-built tool: it must write tests/cross/transcript.txt
+# byte for byte, as the tool of this machine does.
 test-cross:
 	@bash scripts/install-deps.sh --cross
-	cmake --preset dev
-	cmake --build --preset dev --target korvalin-calc
 	cmake --preset windows
 	cmake --build --preset windows
 	ctest --preset windows
 	cmake --preset arm64
 	cmake --build --preset arm64
 	ctest --preset arm64
-	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
-	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
+
+# After a change of the console tool's output on purpose: tests/cross/transcript.txt written anew
+# by the tool of this machine. Review it with git diff and commit it with the change.
+cross-transcript: deps
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	tests/cross/run_calls.sh tests/cross/calls.txt tests/cross/transcript.txt build/cli/korvalin-calc
 
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
@@ -94,5 +98,4 @@ package:
 	mkdir -p build && cp build-package/korvalin_*.deb build/
 
 clean:
-	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows \
-	  build-compare
+	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows

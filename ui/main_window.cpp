@@ -408,6 +408,8 @@ void TForm1::BitBtn3Click()
 
 void TForm1::RadioGroup1Click()
 {
+    // The order is behaviour: whoever follows the focus (a screen reader, ShowDefaultButton) sees
+    // the results already locked and the new input field not yet unlocked.
     ClearConversionFields();
     const bool toStar = RadioGroup1->itemIndex() == static_cast<int>(korvalin::Direction::DeltaToStar);
     const std::array<QLineEdit*, 3> delta = {Edit1, Edit2, Edit3};
@@ -431,6 +433,8 @@ void TForm1::RadioGroup1Click()
 
 void TForm1::Rges_CheckBox1Click()
 {
+    // Only on showing are all three emptied (Edit9 keeps its total while hidden): the fields
+    // always appear empty.
     if (Rges_CheckBox1->isChecked()) {
         for (QLineEdit* field : {Edit7, Edit8, Edit9}) {
             field->clear();
