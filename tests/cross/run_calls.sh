@@ -29,12 +29,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Wine stops its services when the last Windows program ends and starts them anew, a second or
-# more, for the next one: keep its server (and so the services) up while the table runs. The
-# calls still run one at a time, because programs running at once share one set of regional
-# settings.
+# more, for the next one: keep the server of the runner's prefix (scripts/wine-run.sh PREFIX) and
+# so the services up while the table runs. The calls still run one at a time, because programs
+# running at once share one set of regional settings.
 if [[ $tool == *.exe ]]; then
   "${command[@]}" --version >/dev/null # creates the prefix on first use
-  export WINEPREFIX=${WINEPREFIX:-$(cd "${command[1]}" && pwd)}
+  WINEPREFIX=$(cd "${command[1]}" && pwd)
+  export WINEPREFIX
   wineserver -w
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
