@@ -361,19 +361,12 @@ ExtendedBits PortableExtended::Bits() const
 
 X87Extended X87Extended::LargePowerOfTen(std::int64_t n)
 {
-    static const std::vector<long double> kPowers = [] {
-        std::vector<long double> powers;
-        powers.reserve(kMaxPowerOfTen + 1);
-        for (int i = 0; i <= kMaxPowerOfTen; ++i) {
-            const BinaryPowerOfTen& power = RoundedPowerOfTen(i);
-            powers.push_back(std::ldexp(static_cast<long double>(power.significand), power.exponent));
-        }
-        return powers;
-    }();
     if (n > kMaxPowerOfTen) {
         return Infinity();
     }
-    return X87Extended(kPowers[static_cast<std::size_t>(n)]);
+    // Exact: the x87 significand holds the table's 64 bits.
+    const BinaryPowerOfTen& power = RoundedPowerOfTen(static_cast<int>(n));
+    return FromBinary(false, power.significand, power.exponent);
 }
 
 #endif
