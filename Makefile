@@ -6,7 +6,7 @@ SHELL := /bin/bash
 FUZZ_SECONDS ?= 30
 EXTENDED_FUZZ_SECONDS ?= 15
 
-.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross bench \
+.PHONY: deps build run test test-main test-sanitize test-x86-64-v3 test-fuzz test-differential test-cross cross-transcript bench \
         screenshot package package-windows web test-web bench-web screenshot-web clean
 
 deps:
@@ -65,8 +65,10 @@ test-differential: build
 
 # Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
 # (run under wine, with the window korvalin.exe driven on a private X display and the installer's
-# silent install and removal); then one table of console-tool calls through the tool of this
-# machine and both cross-built tools, whose outputs must agree byte for byte.
+# silent install and removal). Among the tests, cross_transcript sends the console-tool calls of
+# tests/cross/calls.txt through the cross-built tool: it must write tests/cross/transcript.txt
+# byte for byte, as the tool of this machine does. The window's digits are compared with the
+# console tool of this machine, built first.
 test-cross:
 	@bash scripts/install-deps.sh --cross
 	cmake --preset dev
@@ -77,8 +79,13 @@ test-cross:
 	cmake --preset arm64
 	cmake --build --preset arm64
 	ctest --preset arm64
-	scripts/compare-cross-tools.sh --work build-compare --native build/cli/korvalin-calc \
-	  --arm64 build-arm64/cli/korvalin-calc --windows build-windows/cli/korvalin-calc.exe
+
+# After a change of the console tool's output on purpose: tests/cross/transcript.txt written anew
+# by the tool of this machine. Review it with git diff and commit it with the change.
+cross-transcript: deps
+	cmake --preset dev
+	cmake --build --preset dev --target korvalin-calc
+	tests/cross/run_calls.sh tests/cross/calls.txt tests/cross/transcript.txt build/cli/korvalin-calc
 
 bench: build
 	./build/bench/core_bench --benchmark_min_time=0.5
@@ -131,5 +138,4 @@ package:
 	mkdir -p build && cp build-package/korvalin_*.deb build/
 
 clean:
-	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows \
-	  build-compare build-web
+	rm -rf build build-sanitize build-x86-64-v3 build-fuzz build-package build-arm64 build-windows build-web

@@ -15,7 +15,10 @@ QString ApplicationTitle(const QString& executablePath);
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. A program started with
 // stderr closed would otherwise get its display connection as descriptor 2, and the first
-// warning written to stderr would corrupt that connection.
+// warning written to stderr would corrupt that connection. The console tool does the same with
+// the directions swapped and exits when it cannot (cli/platform.h): its stdout is its result, so
+// writing into a closed one must fail. The window writes only diagnostics there, which may go
+// nowhere, and it would rather start with a descriptor left closed than not at all.
 void OpenClosedStandardDescriptors();
 
 // Loads Qt's German texts (context menus of the edit fields, standard buttons) into translator

@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "cli/exit_code.h"
 #include "cli/platform.h"
 #include "cli/request.h"
-#include "cli/tool.h"
 
 namespace korvalin::cli {
 

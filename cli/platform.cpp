@@ -6,7 +6,9 @@
 #include <string>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +22,13 @@ void ReserveStandardDescriptors()
 {
     // The C runtime of Windows gives a program without console or redirection invalid streams that
     // fail on use; there is no descriptor reuse to guard against.
+}
+
+void PrepareConsoleOutput()
+{
+    // Fails harmlessly when there is no console (output into a file or a pipe), where the bytes
+    // pass through unchanged.
+    SetConsoleOutputCP(CP_UTF8);
 }
 
 bool IsTerminal(std::FILE* stream)
@@ -50,6 +59,8 @@ void ReserveStandardDescriptors()
         }
     }
 }
+
+void PrepareConsoleOutput() {}
 
 bool IsTerminal(std::FILE* stream)
 {

@@ -20,6 +20,11 @@ void ReserveStandardDescriptors();
 // buffer must not be used for reading as well.
 std::ptrdiff_t ReadAvailable(std::FILE* stream, char* buffer, std::size_t size);
 
+// Makes the terminal show the tool's German texts ("ungültiger", "zurück") as written: the texts
+// are UTF-8, which a Windows console shows only after switching its output code page. Elsewhere
+// terminals take UTF-8 as it comes and this does nothing. Call once at start-up.
+void PrepareConsoleOutput();
+
 // True when the stream is an interactive terminal (answers are then written line by line).
 bool IsTerminal(std::FILE* stream);
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/tool.h"
+#include "cli/exit_code.h"
 
 namespace korvalin::cli {
 

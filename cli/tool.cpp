@@ -9,6 +9,7 @@
 
 #include "cli/batch_mode.h"
 #include "cli/command_line.h"
+#include "cli/exit_code.h"
 #include "cli/output.h"
 #include "cli/platform.h"
 #include "cli/request.h"

@@ -43,8 +43,8 @@ Wide ShiftRoundingToEven(Wide wide, int shift, bool sticky)
 }
 
 // 5^n as a growing integer (64-bit limbs, least significant first), rounded to its top 64 bits
-// for every n: 10^n = 5^n * 2^n. Sticky bits come from the whole integer, so every entry is
-// rounded once from the exact value.
+// for every n beyond the exact ones: 10^n = 5^n * 2^n. Sticky bits come from the whole integer,
+// so every entry is rounded once from the exact value.
 std::vector<BinaryPowerOfTen> BuildPowersOfTen()
 {
     std::vector<BinaryPowerOfTen> powers;
@@ -79,9 +79,8 @@ std::vector<BinaryPowerOfTen> BuildPowersOfTen()
         const int bitLength =
             static_cast<int>(fivePower.size() - 1) * 64 + (64 - std::countl_zero(fivePower.back()));
         BinaryPowerOfTen power{};
-        if (bitLength <= 64) {
-            power.significand = fivePower[0] << (64 - bitLength);
-            power.exponent = n - (64 - bitLength);
+        if (n < kExactPowersOfTen) {
+            power = kExactBinaryPowersOfTen[static_cast<std::size_t>(n)];
         } else {
             int dropped = bitLength - 64;
             std::uint64_t significand = bitsFrom(dropped);
@@ -114,6 +113,7 @@ std::vector<BinaryPowerOfTen> BuildPowersOfTen()
 
 const BinaryPowerOfTen& RoundedPowerOfTen(int n)
 {
+    assert(n >= 0 && n <= kMaxPowerOfTen);
     static const std::vector<BinaryPowerOfTen> kPowers = BuildPowersOfTen();
     return kPowers[static_cast<std::size_t>(n)];
 }
@@ -188,21 +188,7 @@ PortableExtended PortableExtended::Round(bool negative, Wide wide, bool sticky, 
         // Denormal: fewer bits are kept, down to none.
         shift = kMinExponent - exponent;
     }
-    Wide kept = ShiftRoundingToEven(wide, shift, sticky);
-    exponent += shift;
-    if ((kept >> 64) != 0) {
-        // Rounded up to 2^64.
-        kept >>= 1;
-        ++exponent;
-    }
-    if (exponent > kMaxExponent) {
-        return Infinity(negative);
-    }
-    PortableExtended result;
-    result.negative_ = negative;
-    result.significand_ = static_cast<std::uint64_t>(kept);
-    result.exponent_ = result.significand_ == 0 ? kMinExponent : exponent;
-    return result;
+    return FromRounded(negative, ShiftRoundingToEven(wide, shift, sticky), exponent + shift);
 }
 
 PortableExtended PortableExtended::Add(const PortableExtended& a, const PortableExtended& b, bool subtract)
@@ -351,6 +337,7 @@ double PortableExtended::ToDouble() const
 
 std::uint64_t PortableExtended::RoundToInteger() const
 {
+    assert(kind_ == Kind::Finite && (!negative_ || IsZero()) && exponent_ <= 0);
     if (exponent_ >= 0) {
         return significand_ << exponent_;
     }
@@ -376,19 +363,12 @@ ExtendedBits PortableExtended::Bits() const
 
 X87Extended X87Extended::LargePowerOfTen(std::int64_t n)
 {
-    static const std::vector<long double> kPowers = [] {
-        std::vector<long double> powers;
-        powers.reserve(kMaxPowerOfTen + 1);
-        for (int i = 0; i <= kMaxPowerOfTen; ++i) {
-            const BinaryPowerOfTen& power = RoundedPowerOfTen(i);
-            powers.push_back(std::ldexp(static_cast<long double>(power.significand), power.exponent));
-        }
-        return powers;
-    }();
     if (n > kMaxPowerOfTen) {
         return Infinity();
     }
-    return X87Extended(kPowers[static_cast<std::size_t>(n)]);
+    // Exact: the x87 significand holds the table's 64 bits.
+    const BinaryPowerOfTen& power = RoundedPowerOfTen(static_cast<int>(n));
+    return FromBinary(false, power.significand, power.exponent);
 }
 
 #endif

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -68,7 +69,7 @@ struct BinaryPowerOfTen {
     int exponent;
 };
 
-// The table of 10^0 ... 10^kMaxPowerOfTen, computed on first use.
+// The table of 10^0 ... 10^kMaxPowerOfTen, computed on first use. For 0 <= n <= kMaxPowerOfTen.
 const BinaryPowerOfTen& RoundedPowerOfTen(int n);
 
 // 10^0 ... 10^27, exact in 64 bits: the powers that ordinary texts and every written result use,
@@ -98,6 +99,7 @@ public:
     // 10^n for n >= 0, as in RoundedPowerOfTen; infinity beyond kMaxPowerOfTen.
     static PortableExtended PowerOfTen(std::int64_t n)
     {
+        assert(n >= 0);
         if (n < kExactPowersOfTen) {
             const BinaryPowerOfTen& power = kExactBinaryPowersOfTen[static_cast<std::size_t>(n)];
             PortableExtended result;
@@ -171,29 +173,36 @@ private:
     // MultiplyByTenAdd.
     void SetRoundedSmallInteger(Wide wide, int exponent)
     {
+        assert((wide >> 63) != 0 && (wide >> 70) == 0);
         // Without branches on the dropped bits, which are as good as random: adding half a unit
         // less one, plus the last kept bit, carries into the kept bits exactly when rounding up.
         const auto shift = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(wide >> 64)));
         const std::uint64_t half = (std::uint64_t{1} << shift) >> 1;
         const std::uint64_t lastKeptBit = static_cast<std::uint64_t>(wide >> shift) & 1;
         const std::uint64_t bias = half == 0 ? 0 : half - 1 + lastKeptBit;
-        Wide kept = (wide + bias) >> shift;
-        exponent += shift;
-        if ((kept >> 64) != 0) {
-            // Rounded up to 2^64.
-            kept >>= 1;
-            ++exponent;
-        }
-        if (exponent > kMaxExponent) {
-            *this = Infinity();
-            return;
-        }
-        significand_ = static_cast<std::uint64_t>(kept);
-        exponent_ = exponent;
+        *this = FromRounded(false, (wide + bias) >> shift, exponent + shift);
     }
     // (wide + fraction) * 2^exponent rounded to 64 bits, ties to even, where the fraction
     // (below the last bit of wide) is non-zero exactly when sticky.
     static PortableExtended Round(bool negative, Wide wide, bool sticky, int exponent);
+    // kept * 2^exponent, where kept was just rounded to 64 bits (or fewer, for a denormal): a
+    // carry out of the top (kept rounded up to 2^64) moves into the exponent, and past
+    // kMaxExponent the value is infinity.
+    static PortableExtended FromRounded(bool negative, Wide kept, int exponent)
+    {
+        if ((kept >> 64) != 0) {
+            kept >>= 1;
+            ++exponent;
+        }
+        if (exponent > kMaxExponent) {
+            return Infinity(negative);
+        }
+        PortableExtended result;
+        result.negative_ = negative;
+        result.significand_ = static_cast<std::uint64_t>(kept);
+        result.exponent_ = result.significand_ == 0 ? kMinExponent : exponent;
+        return result;
+    }
 
     std::uint64_t significand_ = 0;
     int exponent_ = kMinExponent;
@@ -232,6 +241,7 @@ public:
     }
     static X87Extended PowerOfTen(std::int64_t n)
     {
+        assert(n >= 0);
         if (n < kExactPowersOfTen) {
             return X87Extended(kExactX87PowersOfTen[static_cast<std::size_t>(n)]);
         }
@@ -258,6 +268,7 @@ public:
     [[nodiscard]] std::uint64_t RoundToInteger() const
     {
         constexpr long double kTwoTo63 = 9223372036854775808.0L;
+        assert(value_ >= 0 && value_ < 2 * kTwoTo63);
         if (value_ >= kTwoTo63) {
             // Already an integer here (the spacing of extended values is 1 from 2^63 on).
             return static_cast<std::uint64_t>(std::llrint(value_ - kTwoTo63)) + (std::uint64_t{1} << 63);

@@ -160,6 +160,8 @@ WindowState SelectDirection(const WindowState& state, Direction direction)
     if (direction == state.direction) {
         return state;
     }
+    // One step for the user: the old results and inputs go, the roles swap, and the focus lands in
+    // the first field that is now an input (a view draws all of it before moving the focus).
     WindowState next = Clear(state);
     next.direction = direction;
     const bool toStar = direction == Direction::DeltaToStar;

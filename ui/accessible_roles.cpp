@@ -13,8 +13,8 @@ namespace {
 // first answer that is not null wins, so these roles come before Qt's own for a plain QWidget.
 QAccessibleInterface* WindowRoles(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TForm1")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (auto* window = qobject_cast<TForm1*>(object)) {
+        return new QAccessibleWidget(window, QAccessible::Window);
     }
     // The picture has no meta-object of its own, so it is asked about as a QWidget.
     if (className == QLatin1String("QWidget") && dynamic_cast<NetworkPicture*>(object) != nullptr) {

@@ -116,6 +116,18 @@ TEST(PowerOfTenTableTest, PowersPastTheRangeAreInfinite)
     EXPECT_FALSE(PortableExtended::PowerOfTen(1000000).IsFinite());
 }
 
+// Where assertions are on (the sanitizer build), a power outside the table stops the program
+// instead of reading memory beside the table.
+TEST(PowerOfTenTableDeathTest, PowersOutsideTheTableStopTheProgram)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    EXPECT_DEATH(PortableExtended::PowerOfTen(-1), "n >= 0");
+    EXPECT_DEATH(korvalin::extended::RoundedPowerOfTen(korvalin::extended::kMaxPowerOfTen + 1), "kMaxPowerOfTen");
+#endif
+}
+
 // --- The portable type on cases that follow from the rounding rules ---------------------------
 
 PortableExtended Binary(std::uint64_t significand, int exponent, bool negative = false)

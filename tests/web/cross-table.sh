@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Writes the table of console-tool calls that scripts/compare-cross-tools.sh sends through every
-# build of the tool, one call a line ("LOCALE|ARGUMENT|..."), to stdout: the table part of that
-# script, run on its own.
+# Writes the console-tool calls of tests/cross/calls.txt, which every build of the tool must answer
+# alike, one call a line ("LOCALE|ARGUMENT|..."), to stdout. Calls that read stdin, and calls with
+# a "|" or a line break in an argument, have no line of this form and are left out.
 set -euo pipefail
-script=$(dirname "$0")/../../scripts/compare-cross-tools.sh
-table=$(sed -n '/^cases=()$/,/^locales=(/p' "$script" | sed '$d')
-[ -n "$table" ] || { echo "$0: no table found in $script" >&2; exit 1; }
-eval "$table"
-printf '%s\n' "${cases[@]}"
+calls=$(dirname "$0")/../cross/calls.txt
+count=0
+while IFS= read -r line || [ -n "$line" ]; do
+  case $line in '' | '#'*) continue ;; esac
+  [[ $line == *' <<< '* ]] && continue
+  # The file is the project's own, in bash's quoting ($'\t40', ''), which eval reads back.
+  eval "words=($line)"
+  joined=$(IFS='|'; printf '%s' "${words[*]}")
+  for word in "${words[@]}"; do
+    [[ $word == *'|'* || $word == *$'\n'* ]] && continue 2
+  done
+  printf '%s\n' "$joined"
+  count=$((count + 1))
+done <"$calls"
+[ "$count" -gt 0 ] || { echo "$0: no calls in $calls" >&2; exit 1; }
