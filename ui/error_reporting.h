@@ -1,31 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
+// The one seam through which the Qt window's handlers report errors, shared by every view.
+#include "form/error_reporting.h"
 
-// Where errors leave the window. Exceptions must never unwind through Qt's event dispatch, so
-// every event handler of the window is entered through RunGuarded, which catches whatever the
-// handler throws and hands its message to the reporter. The program's reporter is the error box
-// of the shell (app/error_box.h); tests swap in their own.
 namespace korvalin::ui {
-
-class ErrorReporter {
-public:
-    virtual ~ErrorReporter() = default;
-    // message is the error's own text; the reporter adds the final full stop where it belongs.
-    virtual void Report(const std::string& message) = 0;
-
-protected:
-    ErrorReporter() = default;
-    ErrorReporter(const ErrorReporter&) = default;
-    ErrorReporter& operator=(const ErrorReporter&) = default;
-};
-
-// Thrown to end a handler without any report (the silent kind of error).
-struct SilentAbort {};
-
-// Runs handler; a CalcError or other std::exception is reported with its message, SilentAbort is
-// dropped, and anything else is reported with an empty message. Never throws.
-void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) noexcept;
-
+using form::ErrorReporter;
+using form::RunGuarded;
+using form::SilentAbort;
 }  // namespace korvalin::ui

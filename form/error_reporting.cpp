@@ -1,15 +1,15 @@
-#include "win32/error_reporting.h"
+#include "form/error_reporting.h"
 
 #include <exception>
 
 #include "core/errors.h"
 
-namespace korvalin::win32 {
+namespace korvalin::form {
 
 void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) noexcept
 {
     // Reporting itself may fail (out of memory while building the box); then there is nothing
-    // left to show, and the window carries on.
+    // left to show, and the window simply carries on.
     try {
         try {
             handler();
@@ -17,6 +17,7 @@ void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) n
             reporter.Report(error.message());
         } catch (const std::exception& error) {
             reporter.Report(error.what());
+        } catch (const SilentAbort&) {
         } catch (...) {
             reporter.Report(std::string());
         }
@@ -24,4 +25,4 @@ void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) n
     }
 }
 
-}  // namespace korvalin::win32
+}  // namespace korvalin::form
