@@ -165,14 +165,32 @@ protected:
     }
 };
 
+// A button that leaves Enter to the window: Qt's own button clicks itself on Enter whatever
+// modifier is held, while the window's rules click a focused button on a plain Enter only.
+class WindowButton final : public QPushButton {
+public:
+    WindowButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore();  // on to the window
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* MakeButton(const ControlLayout& layout, QWidget* parent)
 {
-    auto* button = new QPushButton(FromUtf8(layout.text), parent);
+    auto* button = new WindowButton(FromUtf8(layout.text), parent);
     static constexpr std::array<korvalin::ui::ButtonGlyph, 3> kGlyphs = {
         korvalin::ui::ButtonGlyph::Close, korvalin::ui::ButtonGlyph::Ok, korvalin::ui::ButtonGlyph::Cancel};
     button->setIcon(korvalin::ui::GlyphIcon(
         kGlyphs.at(static_cast<std::size_t>(layout.focusControl) - static_cast<std::size_t>(Control::BitBtn1))));
-    // A button with the focus takes Enter itself, as the window's other buttons leave it alone.
+    // The default-button frame follows the focused button (ShowDefaultButton), as it does where a
+    // focused button takes Enter.
     button->setAutoDefault(true);
     return button;
 }
@@ -481,8 +499,8 @@ void TForm1::PlaceOnScreen()
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    // Keys reach the window when the focused control leaves them alone; a focused button takes
-    // Enter itself. Enter on the numeric keypad counts as Enter.
+    // Keys reach the window when the focused control leaves them alone; the buttons leave Enter
+    // to it, and the rules click the focused one. Enter on the numeric keypad counts as Enter.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter && event->key() != Qt::Key_Escape) {

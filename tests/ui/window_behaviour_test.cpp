@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(window.edit(4)->text(), QStringLiteral("20.0000000000"));
     }
 
+    // Shift, Ctrl or Alt with Enter clicks no button, not even a focused one.
+    void enter_with_modifier_on_a_focused_button_does_nothing()
+    {
+        WindowFixture window;
+        for (const char* name : {"BitBtn3", "BitBtn2", "BitBtn1"}) {
+            auto* button = window.control<QPushButton>(name);
+            button->setFocus();
+            for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+                QTest::keyClick(button, Qt::Key_Return, modifier);
+                QTest::keyClick(button, Qt::Key_Enter, modifier | Qt::KeypadModifier);
+            }
+            QCOMPARE(window.texts(1, 6), QStringList({"40", "60", "20", "", "", ""}));
+            QVERIFY(window.form.isVisible());
+        }
+        QVERIFY(window.reporter.messages.empty());
+    }
+
     void close_button_and_alt_c_close_the_window()
     {
         for (const bool byKey : {false, true}) {
