@@ -5,17 +5,17 @@
 #   window_position_test.sh BINARY
 set -euo pipefail
 binary=$1
-deadline=60
+source "$(dirname "$0")/window.sh"
 
 read -r screen_width screen_height < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 echo "screen ${screen_width}x${screen_height}"
 
-# frame_geometry WINDOW: "left top width height" of the window with the frame the window manager
-# drew around it, in screen pixels.
+# frame_geometry: "left top width height" of $window with the frame the window manager drew
+# around it, in screen pixels.
 frame_geometry() {
   local info extents
-  info=$(xwininfo -id "$1")
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
+  info=$(xwininfo -id "$window")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
   local left right top bottom
   read -r left right top bottom <<<"${extents:-0 0 0 0}"
   local x y width height
@@ -26,32 +26,24 @@ frame_geometry() {
   echo "$((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))"
 }
 
-window_id() {
-  { xdotool search --onlyvisible --name '^KorvalinUmwandlung$' 2>/dev/null || true; } | head -n 1
+# frame_settled: true once the framed window has stood still between two looks; sets $geometry.
+frame_settled() {
+  local now
+  now=$(frame_geometry 2>/dev/null) || return 1
+  if [ "$now" != "${geometry:-}" ]; then
+    geometry=$now
+    return 1
+  fi
 }
 
 failures=0
 for scale in 1 1.25 1.5 2; do
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale LANG=C.UTF-8 "$binary" &
-  program=$!
-  window=""
-  end=$((SECONDS + deadline))
-  # The window counts once it is mapped and framed, and has stopped moving.
-  previous=""
-  while :; do
-    window=$(window_id)
-    if [ -n "$window" ]; then
-      geometry=$(frame_geometry "$window" 2>/dev/null || true)
-      [ -n "$geometry" ] && [ "$geometry" = "$previous" ] && break
-      previous=$geometry
-    fi
-    if [ "$SECONDS" -ge "$end" ] || ! kill -0 "$program" 2>/dev/null; then
-      echo "FAIL: scale $scale: no window" >&2
-      kill "$program" 2>/dev/null || true
-      exit 1
-    fi
-    sleep 0.2
-  done
+  QT_SCALE_FACTOR=$scale start_window "$binary"
+  geometry=""
+  if ! wait_for "$window_deadline" frame_settled; then
+    echo "FAIL: scale $scale: the window's frame did not settle" >&2
+    exit 1
+  fi
   read -r left top width height <<<"$geometry"
   verdict=ok
   # The title bar stays reachable: the frame's top and left edges lie on the screen. A frame that
@@ -69,6 +61,6 @@ for scale in 1 1.25 1.5 2; do
   echo "scale $scale: frame ${width}x${height} at $left,$top: $verdict"
   [ "$verdict" = ok ] || failures=$((failures + 1))
   xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 || kill "$program"
-  wait "$program" || true
+  wait_for_exit "$window_deadline" || kill "$program"
 done
 [ "$failures" -eq 0 ]
