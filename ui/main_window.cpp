@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,8 +269,9 @@ TForm1::~TForm1()
 
 void TForm1::CreateControls()
 {
+    QHash<QString, QWidget*> controls;  // by objectName
     for (const ControlLayout& layout : form::kControls) {
-        QWidget* parent = layout.parent == form::kWindow ? static_cast<QWidget*>(this) : controls_.value(FromUtf8(layout.parent));
+        QWidget* parent = layout.parent == form::kWindow ? static_cast<QWidget*>(this) : controls.value(FromUtf8(layout.parent));
         QWidget* control = MakeControl(layout, parent);
         control->setObjectName(FromUtf8(layout.name));
         control->setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
@@ -277,10 +279,10 @@ void TForm1::CreateControls()
         if (!layout.accessibleName.empty()) {
             control->setAccessibleName(FromUtf8(layout.accessibleName));
         }
-        controls_.insert(control->objectName(), control);
+        controls.insert(control->objectName(), control);
     }
-    const auto find = [this]<typename Widget>(Widget*& member, const char* name) {
-        member = static_cast<Widget*>(controls_.value(QString::fromLatin1(name)));
+    const auto find = [&controls]<typename Widget>(Widget*& member, const char* name) {
+        member = static_cast<Widget*>(controls.value(QString::fromLatin1(name)));
     };
     find(Image1, "Image1");
     Image1->setAccessibleDescription(FromUtf8(form::kPictureDescription));
@@ -303,7 +305,7 @@ void TForm1::CreateControls()
     find(Label10, "Label10");
     // Edit1 ... Edit9 show the fields in their order, Rd1 ... Rges.
     for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-        edits_.at(index) = static_cast<QLineEdit*>(controls_.value(QStringLiteral("Edit%1").arg(index + 1)));
+        edits_.at(index) = static_cast<QLineEdit*>(controls.value(QStringLiteral("Edit%1").arg(index + 1)));
     }
     Edit1 = edits_[0];
     Edit2 = edits_[1];

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include <QHash>
 #include <QWidget>
 
 #include "form/main_form.h"
@@ -99,7 +98,6 @@ private:
 
     korvalin::ui::ErrorReporter& reporter_;
     korvalin::form::WindowState state_;
-    QHash<QString, QWidget*> controls_;  // by objectName
     std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
     bool rendering_ = false;  // text and focus changes are the window's own, not the user's
 };
