@@ -65,9 +65,18 @@ while IFS= read -r line || [ -n "$line" ]; do
     eval "words=($line)"
   fi
   printf '%s' "$input" >"$work/stdin"
-  status=0
-  env -u LC_ALL -u LC_NUMERIC LANG="${words[0]}" "${command[@]}" "${words[@]:1}" \
-    <"$work/stdin" >"$work/stdout" 2>"$work/stderr" || status=$?
+  for attempt in 1 2 3; do
+    status=0
+    env -u LC_ALL -u LC_NUMERIC LANG="${words[0]}" "${command[@]}" "${words[@]:1}" \
+      <"$work/stdin" >"$work/stdout" 2>"$work/stderr" || status=$?
+    # The tool never fails without saying why. A silent failure under a runner is the runner's:
+    # wine now and then (seen once in CI) ends a program with 1 before it has run. Starting the
+    # same call again tells that apart from a fault of the tool, which would repeat.
+    if ((${#command[@]} == 1 || status == 0)) || [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then
+      break
+    fi
+    echo "run_calls: ${command[0]} ended \"$line\" silently with $status (start $attempt)" >&2
+  done
   {
     printf '=== %s\n--- stdout\n' "$line"
     write_output "$work/stdout"
