@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include "core/errors.h"
+#include "form/error_reporting.h"
 
 namespace korvalin::app {
 namespace {
@@ -29,28 +30,6 @@ struct ShownText {
     QString text;
     QList<qsizetype> addedMarks;
 };
-
-// A quoted text may hold isolates of its own; a closing mark without an opening one would end
-// the box's isolate early and let the rest of the quote act on the message, so it is left out.
-QString BalancedIsolates(const QString& quoted)
-{
-    QString balanced;
-    balanced.reserve(quoted.size());
-    int open = 0;
-    for (const QChar character : quoted) {
-        const char16_t code = character.unicode();
-        if (code == u'\u2066' || code == u'\u2067' || code == kFirstStrongIsolate) {
-            ++open;
-        } else if (code == kPopDirectionalIsolate) {
-            if (open == 0) {
-                continue;
-            }
-            --open;
-        }
-        balanced += character;
-    }
-    return balanced;
-}
 
 // Keeps `kept` characters of text, half from its start and half from its end, with "…" between;
 // never splits a surrogate pair.
@@ -91,12 +70,11 @@ int LineCount(const QString& text, const QFont& font, const QTextOption& option,
 ShownText Compose(const QString& message, const QFont& font, const QTextOption& option, int width,
                   int maxLines)
 {
-    const qsizetype open = message.indexOf(QLatin1Char('\''));
-    const qsizetype close = message.lastIndexOf(QLatin1Char('\''));
-    const bool quoted = open >= 0 && close > open;
-    const QString prefix = quoted ? message.left(open + 1) : QString();
-    const QString suffix = quoted ? message.mid(close) : QString();
-    const QString inner = quoted ? BalancedIsolates(message.mid(open + 1, close - open - 1)) : message;
+    const form::MessageParts parts = form::SplitAtQuote(message.toStdString());
+    const bool quoted = parts.hasQuote;
+    const QString prefix = quoted ? QString::fromStdString(parts.before) : QString();
+    const QString suffix = QString::fromStdString(parts.after);
+    const QString inner = QString::fromStdString(quoted ? parts.quoted : parts.before);
 
     const auto compose = [&](qsizetype kept) {
         ShownText shown;

@@ -25,4 +25,40 @@ void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) n
     }
 }
 
+
+MessageParts SplitAtQuote(std::string_view text)
+{
+    MessageParts parts;
+    const std::size_t open = text.find('\'');
+    const std::size_t close = text.rfind('\'');
+    if (open == std::string_view::npos || close == open) {
+        parts.before = text;
+        return parts;
+    }
+    parts.hasQuote = true;
+    parts.before = text.substr(0, open + 1);
+    parts.after = text.substr(close);
+    const std::string_view inner = text.substr(open + 1, close - open - 1);
+    parts.quoted.reserve(inner.size());
+    int depth = 0;
+    for (std::size_t i = 0; i < inner.size();) {
+        // U+2066..U+2068 open an isolate (E2 81 A6..A8), U+2069 closes one (E2 81 A9).
+        if (inner.substr(i, 2) == "\xE2\x81" && i + 2 < inner.size()) {
+            const auto third = static_cast<unsigned char>(inner[i + 2]);
+            if (third >= 0xA6 && third <= 0xA8) {
+                ++depth;
+            } else if (third == 0xA9) {
+                if (depth == 0) {
+                    i += 3;
+                    continue;
+                }
+                --depth;
+            }
+        }
+        parts.quoted += inner[i];
+        ++i;
+    }
+    return parts;
+}
+
 }  // namespace korvalin::form

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Where errors leave the window, in every view. Exceptions must never unwind through a toolkit's
 // event dispatch (Qt's, or the system's frames around a window procedure), so every event handler
@@ -27,5 +28,17 @@ struct SilentAbort {};
 // Runs handler; a CalcError or other std::exception is reported with its message, SilentAbort is
 // dropped, and anything else is reported with an empty message. Never throws.
 void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) noexcept;
+
+// A message as an error box shows it, split around the field text it quotes (from the first to
+// the last apostrophe), which the box isolates so that direction marks typed into a field act on
+// that text alone. An isolate closed in the quote without having been opened there would end the
+// box's isolate early, so `quoted` leaves it out; every other character is kept.
+struct MessageParts {
+    bool hasQuote = false;
+    std::string before;  // up to and with the opening apostrophe; the whole text without a quote
+    std::string quoted;
+    std::string after;  // from the closing apostrophe on
+};
+MessageParts SplitAtQuote(std::string_view text);
 
 }  // namespace korvalin::form

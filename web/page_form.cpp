@@ -8,6 +8,7 @@
 
 #include "core/decimal_separator.h"
 #include "core/errors.h"
+#include "form/error_reporting.h"
 #include "form/layout.h"
 #include "form/network_drawing.h"
 
@@ -300,48 +301,17 @@ std::string BuildLayout()
 }
 
 // The error as the box shows it: the text with its final full stop, and the same text split around
-// the quoted field text (from the first to the last apostrophe), which the view isolates so that
-// direction marks in it act on it alone. An isolate closed in the quote without having been opened
-// there would end the view's isolate early, so it is left out of the shown quote; the text to copy
-// keeps every character.
+// the quoted field text, which the view isolates; the text to copy keeps every character.
 void AppendError(std::string& out, const std::string& message)
 {
     const std::string text = ErrorBoxText(message);
+    const form::MessageParts parts = form::SplitAtQuote(text);
     Object error(out);
     error.String("title", kApplicationTitle);
     error.String("text", text);
-    const std::size_t open = text.find('\'');
-    const std::size_t close = text.rfind('\'');
-    if (open == std::string::npos || close == open) {
-        error.String("before", text);
-        error.String("quoted", "");
-        error.String("after", "");
-        return;
-    }
-    const std::string_view whole = text;
-    const std::string_view inner = whole.substr(open + 1, close - open - 1);
-    std::string balanced;
-    int depth = 0;
-    for (std::size_t i = 0; i < inner.size();) {
-        // U+2066..U+2068 open an isolate (E2 81 A6..A8), U+2069 closes one (E2 81 A9).
-        if (inner.substr(i, 2) == "\xE2\x81" && i + 2 < inner.size()) {
-            const auto third = static_cast<unsigned char>(inner[i + 2]);
-            if (third >= 0xA6 && third <= 0xA8) {
-                ++depth;
-            } else if (third == 0xA9) {
-                if (depth == 0) {
-                    i += 3;
-                    continue;
-                }
-                --depth;
-            }
-        }
-        balanced += inner[i];
-        ++i;
-    }
-    error.String("before", whole.substr(0, open + 1));
-    error.String("quoted", balanced);
-    error.String("after", whole.substr(close));
+    error.String("before", parts.before);
+    error.String("quoted", parts.quoted);
+    error.String("after", parts.after);
 }
 
 std::string BuildState(const form::WindowState& state)
