@@ -25,7 +25,6 @@ void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) n
     }
 }
 
-
 MessageParts SplitAtQuote(std::string_view text)
 {
     MessageParts parts;
@@ -59,6 +58,68 @@ MessageParts SplitAtQuote(std::string_view text)
         ++i;
     }
     return parts;
+}
+
+namespace {
+
+bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The byte offset where the character numbered `index` starts (text.size() past the last).
+std::size_t OffsetOfCharacter(std::string_view text, std::size_t index)
+{
+    std::size_t offset = 0;
+    for (std::size_t seen = 0; offset < text.size(); ++offset) {
+        if (!IsContinuationByte(text[offset])) {
+            if (seen == index) {
+                return offset;
+            }
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char byte : text) {
+        if (!IsContinuationByte(byte)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+std::string ShortenedInMiddle(std::string_view text, std::size_t kept)
+{
+    const std::size_t count = CharacterCount(text);
+    if (count <= kept) {
+        return std::string(text);
+    }
+    const std::size_t headEnd = OffsetOfCharacter(text, (kept + 1) / 2);
+    const std::size_t tailStart = OffsetOfCharacter(text, count - kept / 2);
+    std::string shortened(text.substr(0, headEnd));
+    shortened += "\xE2\x80\xA6";  // …
+    shortened += text.substr(tailStart);
+    return shortened;
+}
+
+ErrorBoxContent ErrorBoxFor(std::string_view message)
+{
+    ErrorBoxContent content;
+    content.message = ErrorBoxText(message);
+    content.shown = SplitAtQuote(content.message);
+    if (content.shown.hasQuote) {
+        content.shown.quoted = ShortenedInMiddle(content.shown.quoted, kShownQuoteCharacters);
+    } else {
+        content.shown.before = ShortenedInMiddle(content.shown.before, kShownQuoteCharacters * 2);
+    }
+    return content;
 }
 
 }  // namespace korvalin::form

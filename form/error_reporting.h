@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,27 @@ struct MessageParts {
     std::string after;  // from the closing apostrophe on
 };
 MessageParts SplitAtQuote(std::string_view text);
+
+// The most characters of a quoted field text an error box shows: a longer one (a paste of
+// thousands of digits) is shown shortened in its middle, so that every view's box stays small
+// and quick to lay out. Copying takes the whole message all the same.
+inline constexpr std::size_t kShownQuoteCharacters = 300;
+
+// Keeps `kept` characters (code points) of UTF-8 text, the first half and the last half, with
+// "…" between them; text of at most `kept` characters comes back unchanged. Never splits a
+// character.
+//   ShortenedInMiddle("1234567890", 4) -> "12…90"
+std::string ShortenedInMiddle(std::string_view text, std::size_t kept);
+
+// An error box's content in every view.
+struct ErrorBoxContent {
+    std::string message;  // ErrorBoxText of the error: what Ctrl+C copies, whole
+    MessageParts shown;   // what the box shows: split at the quote, the quote at most
+                          // kShownQuoteCharacters long
+};
+//   ErrorBoxFor("'abc' ist kein gültiger Gleitkommawert")
+//     -> message "'abc' ist kein gültiger Gleitkommawert.",
+//        shown {before "'", quoted "abc", after "' ist kein gültiger Gleitkommawert."}
+ErrorBoxContent ErrorBoxFor(std::string_view message);
 
 }  // namespace korvalin::form

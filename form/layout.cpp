@@ -82,6 +82,57 @@ const ControlLayout& ControlNamed(std::string_view name)
     return *found;
 }
 
+Rect DirectionItemBounds(std::size_t index)
+{
+    constexpr int kMargin = 6;
+    const Rect group = ControlNamed("RadioGroup1").bounds;
+    const int height = (group.height - 2 * kMargin) / static_cast<int>(kDirectionItems.size());
+    return {4, kMargin + static_cast<int>(index) * height, group.width - 6, height};
+}
+
+Glyph GlyphOf(Control control)
+{
+    switch (control) {
+    case Control::BitBtn1:
+        return Glyph::Close;
+    case Control::BitBtn2:
+        return Glyph::Ok;
+    case Control::BitBtn3:
+        return Glyph::Cancel;
+    default:
+        return Glyph::None;
+    }
+}
+
+std::string ApplicationTitle(std::string_view executablePath)
+{
+    const std::size_t slash = executablePath.find_last_of("\\/");
+    std::string_view name = slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    bool first = true;
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(title[i]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;  // inside a character
+        }
+        if (first) {
+            first = false;
+            continue;
+        }
+        if (byte >= 'A' && byte <= 'Z') {
+            title[i] = static_cast<char>(byte - 'A' + 'a');
+        } else if (byte == 0xC3 && i + 1 < title.size()) {
+            // U+00C0..U+00DE are C3 80..C3 9E; their small letters lie 0x20 above, but for U+00D7 (×).
+            const auto second = static_cast<unsigned char>(title[i + 1]);
+            if (second >= 0x80 && second <= 0x9E && second != 0x97) {
+                title[i + 1] = static_cast<char>(second + 0x20);
+            }
+        }
+    }
+    return title;
+}
+
 Point WindowPosition(Size frame, Rect available)
 {
     // Within the area where it fits, else against the area's top or left edge.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "form/colours.h"
@@ -44,7 +46,10 @@ inline constexpr Size kClientSize{531, 595};
 enum class FontSize { Small, Large };
 inline constexpr int kSmallFontPixels = 11;
 inline constexpr int kLargeFontPixels = 16;
-inline constexpr std::array<std::string_view, 4> kFontFamilies = {"MS Sans Serif", "Microsoft Sans Serif",
+// The first a system has is taken. "Microsoft Sans Serif" is the scalable twin of the bitmap font
+// "MS Sans Serif", which has only a few fixed sizes and looks coarse at any larger scale; Liberation
+// Sans has the same widths as Arial, in which the layout is measured on Linux.
+inline constexpr std::array<std::string_view, 4> kFontFamilies = {"Microsoft Sans Serif", "MS Sans Serif",
                                                                   "Liberation Sans", "Arial"};
 
 enum class ControlKind { Picture, Label, RadioGroup, Edit, Button, GroupBox, CheckBox };
@@ -79,6 +84,28 @@ const ControlLayout& ControlNamed(std::string_view name);
 inline constexpr std::array<std::string_view, 2> kDirectionItems = {"Dreieck >>---->  Stern",
                                                                     "Stern     >>---->  Dreieck"};
 inline constexpr std::array<std::string_view, 2> kDirectionItemNames = {"Dreieck nach Stern", "Stern nach Dreieck"};
+
+// Where the direction items stand, relative to the radio group: stacked, each half of the space
+// below and above a thin margin, reaching to the group's right frame so that the item texts fit.
+Rect DirectionItemBounds(std::size_t index);
+
+// A group box's frame and caption: the frame's top line runs through the middle of the caption,
+// which starts kGroupCaptionInset pixels from the left edge and is padded by kGroupCaptionPadding
+// pixels on its right over the frame.
+inline constexpr int kGroupCaptionInset = 8;
+inline constexpr int kGroupCaptionPadding = 4;
+
+// The glyph a control shows: the three buttons' by their kinds, none for the other controls.
+enum class Glyph { None, Close, Ok, Cancel };
+Glyph GlyphOf(Control control);
+
+// The application's title, which the error box carries as its caption: the executable's file
+// name without its directory, cut at its first ".", its first character as it is and the others
+// in lower case (ASCII and Latin-1 letters; other characters stay as they are).
+//   ApplicationTitle("/usr/bin/korvalin")        -> "korvalin"
+//   ApplicationTitle("C:\\Tools\\Demo.Tool.exe") -> "Demo"
+//   ApplicationTitle("MYCALC.exe")               -> "Mycalc"
+std::string ApplicationTitle(std::string_view executablePath);
 
 inline constexpr std::string_view kPictureName = "Schaltbild Dreieck und Stern";
 inline constexpr std::string_view kPictureDescription =

@@ -222,9 +222,14 @@ WindowState ChangeDecimalSeparator(const WindowState& state, char separator)
     return next;
 }
 
+bool WindowTakesKey(Key /*key*/, Modifiers modifiers)
+{
+    return !modifiers.shift && !modifiers.control && !modifiers.alt;
+}
+
 WindowState PressKey(const WindowState& state, Key key, Modifiers modifiers)
 {
-    if (modifiers.shift || modifiers.control || modifiers.alt) {
+    if (!WindowTakesKey(key, modifiers)) {
         return state;
     }
     if (key == Key::Escape) {

@@ -140,6 +140,10 @@ struct Modifiers {
 };
 WindowState PressKey(const WindowState& state, Key key, Modifiers modifiers);
 
+// Whether the window takes the key (Enter or Escape without a modifier); a view hands any other
+// key on to its toolkit, so that Shift+Enter or Alt+Escape keep their desktop meaning.
+bool WindowTakesKey(Key key, Modifiers modifiers);
+
 // The view has shown the error box for state.error; clears it.
 WindowState AcknowledgeError(const WindowState& state);
 

@@ -49,5 +49,50 @@ TEST(SplitAtQuoteTest, QuotedTextIsSetApartWithBalancedIsolates)
     }
 }
 
+TEST(ErrorBoxForTest, ExactMessageForCopyingAndALongQuoteShortenedInItsMiddle)
+{
+    const ErrorBoxContent plain = ErrorBoxFor("Gleitkommadivision durch Null");
+    EXPECT_EQ(plain.message, "Gleitkommadivision durch Null.");
+    EXPECT_FALSE(plain.shown.hasQuote);
+    EXPECT_EQ(plain.shown.before, "Gleitkommadivision durch Null.");
+
+    const ErrorBoxContent quoted = ErrorBoxFor("'1,5' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(quoted.message, "'1,5' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(quoted.shown.quoted, "1,5");
+    EXPECT_EQ(quoted.shown.after, "' ist kein gültiger Gleitkommawert.");
+
+    // 100,000 digits: the whole message to copy, 300 characters of the quote to show, its start
+    // and its end, and the message's own words never shortened.
+    const std::string digits = std::string(50'000, '1') + std::string(50'000, '9');
+    const ErrorBoxContent huge = ErrorBoxFor("'" + digits + "' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(huge.message, "'" + digits + "' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(huge.shown.quoted, std::string(150, '1') + "\u2026" + std::string(150, '9'));
+    EXPECT_EQ(huge.shown.after, "' ist kein gültiger Gleitkommawert.");
+}
+
+TEST(ShortenedInMiddleTest, KeepsWholeCharacters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t kept;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short enough", "12345", 5, "12345"},
+        {"odd count", "1234567890", 5, "123\u202690"},
+        {"even count", "1234567890", 4, "12\u202690"},
+        {"nothing kept", "12", 0, "\u2026"},
+        // Two-, three- and four-byte characters are counted as one and never cut.
+        {"umlauts", "äöüÄÖÜ", 2, "ä\u2026Ü"},
+        {"emoji", "\U0001F600\U0001F601\U0001F602\U0001F603", 2, "\U0001F600\u2026\U0001F603"},
+        {"empty", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShortenedInMiddle(c.text, c.kept), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace korvalin::form

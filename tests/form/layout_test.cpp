@@ -1,5 +1,7 @@
 // The window's layout and picture as data: what a typo in the tables would break.
 #include "form/layout.h"
+
+#include "form/glyphs.h"
 #include "form/network_drawing.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,79 @@ TEST(NetworkDrawingTest, EveryShapeInsideTheDrawingAndEveryResistorNamed)
     EXPECT_EQ(drawing.boxes.size(), drawing.captions.size());
     // four terminals, four corners of the delta bridge, the star point
     EXPECT_EQ(drawing.dots.size(), 4U + 2U + 1U);
+}
+
+TEST(PresentationTest, ApplicationTitleFromTheExecutableName)
+{
+    struct Case {
+        std::string path;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"/usr/bin/korvalin", "korvalin"},
+        {"C:\\Program Files\\Korvalin\\korvalin.exe", "korvalin"},
+        {"C:\\Tools\\Demo.Tool.exe", "Demo"},
+        {"D:/bin/MYCALC.exe", "Mycalc"},
+        {"\\\\server\\share\\\u00c4RGER.EXE", "\u00c4rger"},
+        {"/opt/\u00d6L\u00c4\u00d7X", "\u00d6l\u00e4\u00d7x"},  // × has no small letter
+        {"C:\\x.exe", "x"},
+        {".hidden", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ApplicationTitle(c.path), c.title);
+    }
+}
+
+TEST(PresentationTest, GlyphsOfTheButtonsOnlyAndInsideTheirGrid)
+{
+    EXPECT_EQ(GlyphOf(Control::BitBtn1), Glyph::Close);
+    EXPECT_EQ(GlyphOf(Control::BitBtn2), Glyph::Ok);
+    EXPECT_EQ(GlyphOf(Control::BitBtn3), Glyph::Cancel);
+    for (const Control control : kTabOrder) {
+        if (control != Control::BitBtn1 && control != Control::BitBtn2 && control != Control::BitBtn3) {
+            EXPECT_EQ(GlyphOf(control), Glyph::None);
+        }
+    }
+    const auto inside = [](PointF point, double margin) {
+        return point.x - margin >= 0 && point.y - margin >= 0 && point.x + margin <= kGlyphGrid &&
+               point.y + margin <= kGlyphGrid;
+    };
+    for (const Glyph glyph : {Glyph::Close, Glyph::Ok, Glyph::Cancel}) {
+        const GlyphShapes& shapes = ShapesOf(glyph);
+        EXPECT_FALSE(shapes.strokes.empty() && shapes.polygons.empty() && shapes.discs.empty());
+        for (const GlyphStroke& stroke : shapes.strokes) {
+            for (const PointF point : stroke.points) {
+                EXPECT_TRUE(inside(point, stroke.width / 2)) << point.x << "," << point.y;
+            }
+        }
+        for (const GlyphPolygon& polygon : shapes.polygons) {
+            for (const PointF point : polygon.points) {
+                EXPECT_TRUE(inside(point, 0)) << point.x << "," << point.y;
+            }
+        }
+        for (const GlyphDisc& disc : shapes.discs) {
+            EXPECT_TRUE(inside(disc.centre, disc.radius));
+        }
+    }
+}
+
+TEST(PresentationTest, DirectionItemsStackedInsideTheGroupWithoutOverlap)
+{
+    const Rect group = ControlNamed("RadioGroup1").bounds;
+    Rect previous{};
+    for (std::size_t index = 0; index < kDirectionItems.size(); ++index) {
+        const Rect item = DirectionItemBounds(index);
+        EXPECT_GE(item.left, 0);
+        EXPECT_GT(item.top, 0);
+        EXPECT_LE(item.right(), group.width);
+        EXPECT_LE(item.bottom(), group.height);
+        EXPECT_GE(item.height, kSmallFontPixels + 2) << "an item's text needs its line";
+        if (index > 0) {
+            EXPECT_GE(item.top, previous.bottom());
+        }
+        previous = item;
+    }
 }
 
 }  // namespace

@@ -224,6 +224,17 @@ TEST(SetTotalOptionTest, TotalFieldsAlwaysAppearEmpty)
     EXPECT_EQ(Calculate(hidden).field(Field::Rges).text, "30.7142857143");
 }
 
+TEST(SetTotalOptionTest, FocusInAHiddenFieldGoesToTheCheckBox)
+{
+    const WindowState shown = SetTotalOption(Activate(StartState('.')), true);
+    for (const Control control : {Control::Edit7, Control::Edit8, Control::Edit9}) {
+        EXPECT_EQ(SetTotalOption(MoveFocus(shown, control), false).focus, Control::Rges_CheckBox1);
+    }
+    // Elsewhere the focus stays where it is.
+    EXPECT_EQ(SetTotalOption(MoveFocus(shown, Control::Edit2), false).focus, Control::Edit2);
+    EXPECT_EQ(SetTotalOption(MoveFocus(shown, Control::Rges_CheckBox1), false).focus, Control::Rges_CheckBox1);
+}
+
 struct KeyRow {
     const char* name;
     Key key;
