@@ -19,6 +19,7 @@
 #include <QTranslator>
 
 #include "app/error_box.h"
+#include "form/layout.h"
 #include "ui/error_reporting.h"
 #include "ui/main_window.h"
 
@@ -64,19 +65,6 @@ bool DisplayConfigured()
 }
 
 }  // namespace
-
-QString ApplicationTitle(const QString& executablePath)
-{
-    QString name = QFileInfo(executablePath).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        name.truncate(dot);
-    }
-    if (name.size() > 1) {
-        name = name.left(1) + name.mid(1).toLower();
-    }
-    return name;
-}
 
 void OpenClosedStandardDescriptors()
 {
@@ -132,7 +120,8 @@ int RunApplication(char* programName)
     QTranslator qtTexts;
     InstallQtGermanTranslation(qtTexts);  // without it Qt's texts stay English; nothing else changes
 
-    MessageBoxReporter reporter(ApplicationTitle(QCoreApplication::applicationFilePath()));
+    MessageBoxReporter reporter(
+        QString::fromStdString(form::ApplicationTitle(QCoreApplication::applicationFilePath().toStdString())));
     ui::RunGuarded(reporter, [&] {
         TForm1 form(reporter);
         Form1 = &form;

@@ -6,13 +6,6 @@ class QTranslator;
 
 namespace korvalin::app {
 
-// The application title shown as the caption of error boxes, from the executable's file name:
-// without directory, cut at the first ".", first character kept, the rest in lower case.
-//   ApplicationTitle("/usr/bin/Demo.Tool.exe") -> "Demo"
-//   ApplicationTitle("MYCALC.exe")             -> "Mycalc"
-//   ApplicationTitle("korvalin")               -> "korvalin"
-QString ApplicationTitle(const QString& executablePath);
-
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed. A program started with
 // stderr closed would otherwise get its display connection as descriptor 2, and the first
 // warning written to stderr would corrupt that connection. The console tool does the same with

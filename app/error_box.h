@@ -14,8 +14,8 @@ namespace korvalin::app {
 //
 // The message is plain text: it quotes what the user typed, which must never be read as markup.
 // Long text wraps, also inside a long word such as a 300-digit number, within a readable width.
-// The box always fits on the screen with its OK button: a quoted text too long for it is shown
-// shortened in its middle with "…". Ctrl+C copies the whole message, also when shortened; the
+// The box always fits on the screen with its OK button: a quoted text longer than the box shows
+// (form::ErrorBoxFor) is shortened in its middle with "…". Ctrl+C copies the whole message, also when shortened; the
 // text can be selected with the mouse. The quoted text is shown isolated (U+2068 ... U+2069), so
 // bidirectional controls typed into a field turn only that text around, never the message.
 class MessageBoxReporter final : public ui::ErrorReporter {

@@ -84,10 +84,11 @@ const ControlLayout& ControlNamed(std::string_view name)
 
 Rect DirectionItemBounds(std::size_t index)
 {
-    constexpr int kMargin = 6;
+    constexpr int kMargin = 5;
+    constexpr int kLeft = 2;
     const Rect group = ControlNamed("RadioGroup1").bounds;
     const int height = (group.height - 2 * kMargin) / static_cast<int>(kDirectionItems.size());
-    return {4, kMargin + static_cast<int>(index) * height, group.width - 6, height};
+    return {kLeft, kMargin + static_cast<int>(index) * height, group.width - kLeft, height};
 }
 
 Glyph GlyphOf(Control control)

@@ -86,7 +86,9 @@ inline constexpr std::array<std::string_view, 2> kDirectionItems = {"Dreieck >>-
 inline constexpr std::array<std::string_view, 2> kDirectionItemNames = {"Dreieck nach Stern", "Stern nach Dreieck"};
 
 // Where the direction items stand, relative to the radio group: stacked, each half of the space
-// below and above a thin margin, reaching to the group's right frame so that the item texts fit.
+// between thin margins above and below, reaching to the group's right edge: the item texts nearly
+// fill the 145 pixels the group was designed with.
+//   DirectionItemBounds(0) -> {2, 5, 143, 23}     DirectionItemBounds(1) -> {2, 28, 143, 23}
 Rect DirectionItemBounds(std::size_t index);
 
 // A group box's frame and caption: the frame's top line runs through the middle of the caption,

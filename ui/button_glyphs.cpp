@@ -9,12 +9,11 @@
 #include <QPixmap>
 #include <QTransform>
 
+#include "form/glyphs.h"
 #include "ui/filled_strokes.h"
 
 namespace korvalin::ui {
 namespace {
-
-constexpr qreal kGlyphLineWidth = 2.6;
 
 // An icon drawn on demand at the size and screen scale asked for; subclasses only paint.
 class VectorIconEngine : public QIconEngine {
@@ -36,44 +35,53 @@ public:
     }
 };
 
+QColor ToQColor(form::Colour colour)
+{
+    return {colour.red, colour.green, colour.blue};
+}
+
+QPolygonF ToPolygon(const std::vector<form::PointF>& points)
+{
+    QPolygonF polygon;
+    for (const form::PointF point : points) {
+        polygon << QPointF(point.x, point.y);
+    }
+    return polygon;
+}
+
+// A button's glyph from the shapes the form gives, filled as outlines (filled_strokes.h).
 class GlyphEngine final : public VectorIconEngine {
 public:
-    explicit GlyphEngine(ButtonGlyph glyph) : glyph_(glyph) {}
+    explicit GlyphEngine(form::Glyph glyph) : glyph_(glyph) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State /*state*/) override
     {
+        const form::GlyphShapes& shapes = form::ShapesOf(glyph_);
+        const bool disabled = mode == QIcon::Disabled;
+        const auto colour = [disabled](form::Colour wanted) { return disabled ? QColor(Qt::gray) : ToQColor(wanted); };
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        const bool disabled = mode == QIcon::Disabled;
-        switch (glyph_) {
-        case ButtonGlyph::Ok: {
-            QPainterPath check = RoundLine({2.5, 8.5}, {6.5, 12.5}, kGlyphLineWidth);
-            check.addPath(RoundLine({6.5, 12.5}, {13.5, 3.5}, kGlyphLineWidth));
-            painter->fillPath(check, disabled ? Qt::gray : QColor(0, 128, 0));
-            break;
+        painter->scale(rect.width() / form::kGlyphGrid, rect.height() / form::kGlyphGrid);
+        for (const form::GlyphStroke& stroke : shapes.strokes) {
+            const QPolygonF line = ToPolygon(stroke.points);
+            QPainterPath path = stroke.closed ? RoundOutline(line, stroke.width) : QPainterPath();
+            for (qsizetype index = 1; !stroke.closed && index < line.size(); ++index) {
+                path.addPath(RoundLine(line.at(index - 1), line.at(index), stroke.width));
+            }
+            painter->fillPath(path, colour(stroke.colour));
         }
-        case ButtonGlyph::Cancel: {
-            const QColor red = disabled ? Qt::gray : QColor(200, 0, 0);
-            painter->fillPath(RoundLine({3.5, 3.5}, {12.5, 12.5}, kGlyphLineWidth), red);
-            painter->fillPath(RoundLine({12.5, 3.5}, {3.5, 12.5}, kGlyphLineWidth), red);
-            break;
-        }
-        case ButtonGlyph::Close: {
-            // A door frame with the door swung open towards the viewer.
-            const QColor ink = disabled ? Qt::gray : Qt::black;
-            painter->fillPath(BevelledOutline({{4.5, 1.5}, {13.5, 1.5}, {13.5, 14.5}, {4.5, 14.5}}, 1.2),
-                              ink);
-            const QPolygonF door({{4.5, 1.5}, {9.5, 3.5}, {9.5, 15.5}, {4.5, 14.5}});
+        for (const form::GlyphPolygon& polygon : shapes.polygons) {
+            const QPolygonF corners = ToPolygon(polygon.points);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(disabled ? Qt::gray : QColor(128, 64, 0));
-            painter->drawPolygon(door);
-            painter->fillPath(BevelledOutline(door, 1.2), ink);
-            painter->setBrush(disabled ? Qt::lightGray : QColor(255, 220, 0));
-            painter->drawEllipse(QPointF(8.2, 8.8), 0.9, 0.9);
-            break;
+            painter->setBrush(colour(polygon.fill));
+            painter->drawPolygon(corners);
+            painter->fillPath(RoundOutline(corners, polygon.outlineWidth), colour(polygon.outline));
         }
+        for (const form::GlyphDisc& disc : shapes.discs) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(colour(disc.colour));
+            painter->drawEllipse(QPointF(disc.centre.x, disc.centre.y), disc.radius, disc.radius);
         }
         painter->restore();
     }
@@ -81,7 +89,7 @@ public:
     [[nodiscard]] QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
 
 private:
-    ButtonGlyph glyph_;
+    form::Glyph glyph_;
 };
 
 // The program's icon as data/korvalin.svg draws it on its 48 x 48 grid, shape by shape and in the
@@ -152,7 +160,7 @@ QIcon ApplicationIcon()
     return QIcon(new ApplicationIconEngine);
 }
 
-QIcon GlyphIcon(ButtonGlyph glyph)
+QIcon GlyphIcon(form::Glyph glyph)
 {
     return QIcon(new GlyphEngine(glyph));
 }

@@ -2,14 +2,13 @@
 
 #include <QIcon>
 
+#include "form/layout.h"
+
 namespace korvalin::ui {
 
-enum class ButtonGlyph { Close, Ok, Cancel };
-
-// The glyphs of the three buttons, drawn as vector shapes at whatever size and screen scale the
-// button asks for: a door for closing, a green check mark for OK, a red cross for cancel.
-// Drawing them costs far less at start-up than looking them up in the desktop's icon theme.
-QIcon GlyphIcon(ButtonGlyph glyph);
+// A button's glyph (form/glyphs.h), drawn at whatever size and screen scale the button asks for.
+// Drawing it costs far less at start-up than looking it up in the desktop's icon theme.
+QIcon GlyphIcon(form::Glyph glyph);
 
 // The program's own icon (a delta with its star inside), drawn as data/korvalin.svg draws it for
 // the desktop's icon theme, sharp at any size.

@@ -116,7 +116,8 @@ protected:
         painter.drawRect(frame);
         painter.setPen(kWhite);
         painter.drawRect(frame.translated(1, 1));
-        const QRect caption(8, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+        const QRect caption(form::kGroupCaptionInset, 0, metrics.horizontalAdvance(title()) + form::kGroupCaptionPadding,
+                            metrics.height());
         painter.fillRect(caption, palette().color(QPalette::Window));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(caption, Qt::AlignCenter, title());
@@ -186,10 +187,7 @@ protected:
 QPushButton* MakeButton(const ControlLayout& layout, QWidget* parent)
 {
     auto* button = new WindowButton(FromUtf8(layout.text), parent);
-    static constexpr std::array<korvalin::ui::ButtonGlyph, 3> kGlyphs = {
-        korvalin::ui::ButtonGlyph::Close, korvalin::ui::ButtonGlyph::Ok, korvalin::ui::ButtonGlyph::Cancel};
-    button->setIcon(korvalin::ui::GlyphIcon(
-        kGlyphs.at(static_cast<std::size_t>(layout.focusControl) - static_cast<std::size_t>(Control::BitBtn1))));
+    button->setIcon(korvalin::ui::GlyphIcon(form::GlyphOf(layout.focusControl)));
     // The default-button frame follows the focused button (ShowDefaultButton), as it does where a
     // focused button takes Enter.
     button->setAutoDefault(true);
@@ -214,7 +212,12 @@ QWidget* MakeControl(const ControlLayout& layout, QWidget* parent)
         for (const std::string_view item : form::kDirectionItems) {
             items << FromUtf8(item);
         }
-        auto* group = new RadioGroup(items, 0, parent);
+        QList<QRect> bounds;
+        for (std::size_t index = 0; index < form::kDirectionItems.size(); ++index) {
+            const form::Rect item = form::DirectionItemBounds(index);
+            bounds << QRect(item.left, item.top, item.width, item.height);
+        }
+        auto* group = new RadioGroup(items, bounds, 0, parent);
         // Read aloud, the arrows of the item texts are only punctuation.
         for (int index = 0; index < items.size(); ++index) {
             group->item(index)->setAccessibleName(FromUtf8(form::kDirectionItemNames.at(static_cast<std::size_t>(index))));
@@ -385,68 +388,70 @@ void TForm1::ConnectHandlers()
         // Every change of a field's text, by the user or by anyone else, except the window's own
         // rendering, reaches the state the next calculation reads.
         ConnectGuarded(edits_.at(index), &QLineEdit::textChanged, [this, index](const QString& text) {
-            if (!rendering_) {
-                state_ = form::EditText(state_, static_cast<Field>(index), text.toStdString());
+            if (!drawing_) {
+                Apply(form::EditText(state_, static_cast<Field>(index), text.toStdString()));
             }
         });
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+    ConnectGuarded(qApp, &QApplication::focusChanged, [this](QWidget* /*old*/, QWidget* now) {
         const Control control = ControlOf(now);
         // The focus leaving for the error box or another window is no move within the window.
-        if (control != Control::None && !rendering_) {
-            state_ = form::MoveFocus(state_, control);
+        if (control != Control::None && !drawing_) {
+            Apply(form::MoveFocus(state_, control));
         }
-        ShowDefaultButton();
     });
 }
 
 void TForm1::Apply(const form::WindowState& next)
 {
-    // Only a change is drawn: drawing moves the focus where the state has it, which must not take
-    // a field's cursor and selection from the user when nothing happened.
-    if (next == state_) {
-        return;
-    }
-    state_ = next;
+    form::ShowEvent(state_, next, *this, reporter_);
+}
+
+void TForm1::Keep(const form::WindowState& state)
+{
+    state_ = state;
+}
+
+void TForm1::Draw()
+{
     Render();
-    if (state_.error) {
-        // Cleared before the box opens: whatever the user does while it is open starts afresh.
-        const std::string message = *state_.error;
-        state_ = form::AcknowledgeError(state_);
-        reporter_.Report(message);
-    }
-    if (state_.closeRequested) {
-        close();
-    }
+}
+
+void TForm1::CloseWindow()
+{
+    close();
 }
 
 void TForm1::Render()
 {
-    rendering_ = true;
-    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-        const form::FieldState& field = state_.fields.at(index);
-        QLineEdit* edit = edits_.at(index);
-        const QString text = QString::fromStdString(field.text);
-        if (edit->text() != text) {
-            edit->setText(text);
-            // setText leaves the cursor at the end, which scrolls a long result so that its
-            // leading digits are hidden: 20000 would read as 0000. Show it from the first character.
-            edit->home(false);
+    {
+        // Setting texts, visibility and the check box echoes back as signals: drawn here, they
+        // are the window's own doing, not the user's.
+        const OwnDrawing drawing(drawing_);
+        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+            const form::FieldState& field = state_.fields.at(index);
+            QLineEdit* edit = edits_.at(index);
+            const QString text = QString::fromStdString(field.text);
+            if (edit->text() != text) {
+                edit->setText(text);
+                // setText leaves the cursor at the end, which scrolls a long result so that its
+                // leading digits are hidden: 20000 would read as 0000. Show it from the first character.
+                edit->home(false);
+            }
+            edit->setReadOnly(field.readOnly);
+            const QColor background = ToQColor(field.background);
+            const QColor foreground = ToQColor(field.textColour);
+            if (edit->palette().color(QPalette::Base) != background || edit->palette().color(QPalette::Text) != foreground) {
+                SetColors(edit, QPalette::Base, background, QPalette::Text, foreground);
+            }
+            edit->setVisible(field.visible);
         }
-        edit->setReadOnly(field.readOnly);
-        const QColor background = ToQColor(field.background);
-        const QColor foreground = ToQColor(field.textColour);
-        if (edit->palette().color(QPalette::Base) != background || edit->palette().color(QPalette::Text) != foreground) {
-            SetColors(edit, QPalette::Base, background, QPalette::Text, foreground);
+        RadioGroup1->setItemIndex(static_cast<int>(state_.direction));
+        if (Rges_CheckBox1->isChecked() != state_.withTotal) {
+            const QSignalBlocker blocker(Rges_CheckBox1);
+            Rges_CheckBox1->setChecked(state_.withTotal);
         }
-        edit->setVisible(field.visible);
     }
-    RadioGroup1->setItemIndex(static_cast<int>(state_.direction));
-    if (Rges_CheckBox1->isChecked() != state_.withTotal) {
-        const QSignalBlocker blocker(Rges_CheckBox1);
-        Rges_CheckBox1->setChecked(state_.withTotal);
-    }
-    rendering_ = false;
     QWidget* focused = Widget(state_.focus);
     if (focused != nullptr && focused != QApplication::focusWidget() && isVisible()) {
         focused->setFocus(Qt::OtherFocusReason);
@@ -511,13 +516,12 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     }
     const form::Modifiers held{(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
                                (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0};
-    if (held.shift || held.control || held.alt) {
+    const form::Key key = enter ? form::Key::Enter : form::Key::Escape;
+    if (!form::WindowTakesKey(key, held)) {
         QWidget::keyPressEvent(event);
         return;
     }
-    korvalin::ui::RunGuarded(reporter_, [&] {
-        Apply(form::PressKey(state_, enter ? form::Key::Enter : form::Key::Escape, held));
-    });
+    korvalin::ui::RunGuarded(reporter_, [&] { Apply(form::PressKey(state_, key, held)); });
 }
 
 void TForm1::FormActivate()

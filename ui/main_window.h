@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "form/after_event.h"
 #include "form/main_form.h"
 #include "ui/error_reporting.h"
 
@@ -26,7 +27,7 @@ class RadioGroup;
 // their state, forwards every user action to them as an event, and draws the state that comes
 // back. Every handler is entered through RunGuarded, so nothing thrown unwinds through Qt's event
 // dispatch; a failed calculation is shown by the reporter and the window carries on.
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, private korvalin::form::WindowView {
     Q_OBJECT
 
 public:
@@ -80,8 +81,11 @@ private:
     // "Rges berechnen" was checked or unchecked.
     void Rges_CheckBox1Click();
 
-    // Takes the state after an event: draws it, reports its error, closes the window if asked.
+    // Takes the state after an event; the form says what follows (form/after_event.h).
     void Apply(const korvalin::form::WindowState& next);
+    void Keep(const korvalin::form::WindowState& state) override;
+    void Draw() override;
+    void CloseWindow() override;
     // Brings every control in line with the state.
     void Render();
     // Gives the default-button look to the button that Enter clicks.
@@ -99,7 +103,21 @@ private:
     korvalin::ui::ErrorReporter& reporter_;
     korvalin::form::WindowState state_;
     std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
-    bool rendering_ = false;  // text and focus changes are the window's own, not the user's
+    // The one way the window tells its own drawing from the user's input: while an OwnDrawing
+    // scope is open, the signals that setting a text, hiding a field or moving the focus send are
+    // echoes of the state being drawn, and no event is made of them.
+    class OwnDrawing {
+    public:
+        explicit OwnDrawing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+        ~OwnDrawing() { flag_ = before_; }
+        OwnDrawing(const OwnDrawing&) = delete;
+        OwnDrawing& operator=(const OwnDrawing&) = delete;
+
+    private:
+        bool& flag_;
+        bool before_;
+    };
+    bool drawing_ = false;
 };
 
 // The application's main window, set when the program creates it.

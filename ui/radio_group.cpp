@@ -7,23 +7,18 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace korvalin::ui {
 
-RadioGroup::RadioGroup(const QStringList& items, int selectedIndex, QWidget* parent)
+RadioGroup::RadioGroup(const QStringList& items, const QList<QRect>& itemBounds, int selectedIndex, QWidget* parent)
     : QGroupBox(parent), buttons_(new QButtonGroup(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    // Narrow margins: the item texts nearly fill the 145 pixels the group was designed with.
-    layout->setContentsMargins(1, 4, 0, 4);
-    layout->setSpacing(0);
     for (int index = 0; index < items.size(); ++index) {
         auto* button = new QRadioButton(items[index], this);
+        button->setGeometry(itemBounds.value(index));
         button->setChecked(index == selectedIndex);
         button->installEventFilter(this);
         buttons_->addButton(button, index);
-        layout->addWidget(button);
     }
     KeepTabStopOnSelection();
     connect(buttons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
+#include <QRect>
 #include <QStringList>
 
 class QButtonGroup;
@@ -16,7 +18,8 @@ class RadioGroup final : public QGroupBox {
     Q_OBJECT
 
 public:
-    RadioGroup(const QStringList& items, int selectedIndex, QWidget* parent);
+    // itemBounds: where each item stands inside the group.
+    RadioGroup(const QStringList& items, const QList<QRect>& itemBounds, int selectedIndex, QWidget* parent);
 
     [[nodiscard]] int itemIndex() const;
     // Selects an item from the program: no itemSelected, as the user did not select it.

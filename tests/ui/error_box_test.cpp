@@ -62,10 +62,11 @@ class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // 300 digits wrap inside the word; the box keeps a readable width and shows every digit.
+    // A quote of 300 characters, the most the box shows whole, wraps inside the word; the box
+    // keeps a readable width and shows every digit.
     void long_word_wraps_inside_a_sensible_width()
     {
-        const QString digits = QString(300, QLatin1Char('1')) + QStringLiteral("x");
+        const QString digits = QString(299, QLatin1Char('1')) + QStringLiteral("x");
         QString shown;
         QRect box;
         QRect screen;

@@ -53,43 +53,6 @@ class ShellTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void application_title_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("cut at first dot") << "C:/Programme/Demo.Tool.exe"
-                                          << "Demo";
-        QTest::newRow("rest lower case") << "MYCALC.exe"
-                                         << "Mycalc";
-        QTest::newRow("first kept as is") << "/usr/bin/korvalin"
-                                          << "korvalin";
-        QTest::newRow("mixed case") << "/opt/KorValin"
-                                    << "Korvalin";
-        QTest::newRow("one letter") << "K.exe"
-                                    << "K";
-        QTest::newRow("dot first") << "/tmp/.hidden"
-                                   << "";
-    }
-
-    void application_title()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(korvalin::app::ApplicationTitle(path), title);
-    }
-
-    void guard_reports_each_kind_of_error()
-    {
-        RecordingReporter reporter;
-        korvalin::ui::RunGuarded(reporter, [] { throw korvalin::ArithmeticError("Gleitkommaüberlauf"); });
-        korvalin::ui::RunGuarded(reporter, [] { throw std::runtime_error("kein Speicher"); });
-        korvalin::ui::RunGuarded(reporter, [] { throw korvalin::ui::SilentAbort(); });
-        korvalin::ui::RunGuarded(reporter, [] { throw 42; });
-        korvalin::ui::RunGuarded(reporter, [] {});
-        const std::vector<std::string> expected = {"Gleitkommaüberlauf", "kein Speicher", ""};
-        QCOMPARE(reporter.messages, expected);
-    }
-
     void error_box_shows_plain_text_with_full_stop_data()
     {
         QTest::addColumn<QString>("message");
