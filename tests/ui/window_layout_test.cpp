@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
+#include "form/layout.h"
 #include "window_fixture.h"
 
 namespace {
@@ -37,60 +38,30 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void controls_data()
-    {
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("pixelSize");
-        QTest::addColumn<bool>("visible");
-
-        const QString form = QStringLiteral("Form1");
-        const QString group = QStringLiteral("Rges_GroupBox1");
-        QTest::newRow("Image1") << form << QRect(8, 0, 513, 305) << "" << 11 << true;
-        QTest::newRow("Dreieck") << form << QRect(120, 88, 45, 13) << "Dreieck" << 11 << true;
-        QTest::newRow("Label2") << form << QRect(376, 120, 31, 13) << "Stern" << 11 << true;
-        QTest::newRow("Label1") << form << QRect(8, 372, 39, 20) << "Rd1=" << 16 << true;
-        QTest::newRow("Label3") << form << QRect(8, 398, 39, 20) << "Rd2=" << 16 << true;
-        QTest::newRow("Label4") << form << QRect(8, 424, 39, 20) << "Rd3=" << 16 << true;
-        QTest::newRow("Label5") << form << QRect(312, 376, 38, 20) << "Rs1=" << 16 << true;
-        QTest::newRow("Label6") << form << QRect(312, 408, 38, 20) << "Rs2=" << 16 << true;
-        QTest::newRow("Label7") << form << QRect(312, 432, 38, 20) << "Rs3=" << 16 << true;
-        QTest::newRow("RadioGroup1") << form << QRect(208, 304, 145, 57) << "" << 11 << true;
-        QTest::newRow("Edit1") << form << QRect(56, 360, 145, 28) << "40" << 16 << true;
-        QTest::newRow("Edit2") << form << QRect(56, 393, 145, 28) << "60" << 16 << true;
-        QTest::newRow("Edit3") << form << QRect(56, 427, 145, 28) << "20" << 16 << true;
-        QTest::newRow("Edit4") << form << QRect(360, 368, 137, 28) << "" << 16 << true;
-        QTest::newRow("Edit5") << form << QRect(360, 400, 137, 28) << "" << 16 << true;
-        QTest::newRow("Edit6") << form << QRect(360, 432, 137, 28) << "" << 16 << true;
-        QTest::newRow("BitBtn1") << form << QRect(416, 560, 97, 25) << "S&chließen" << 11 << true;
-        QTest::newRow("BitBtn2") << form << QRect(216, 560, 97, 25) << "Berechnen" << 11 << true;
-        QTest::newRow("BitBtn3") << form << QRect(24, 560, 97, 25) << "Löschen" << 11 << true;
-        QTest::newRow("Rges_GroupBox1") << form << QRect(0, 464, 505, 81) << "Rges=" << 11 << true;
-        QTest::newRow("Label8") << group << QRect(120, 21, 30, 20) << "R4=" << 16 << true;
-        QTest::newRow("Label9") << group << QRect(120, 53, 30, 20) << "R5=" << 16 << true;
-        QTest::newRow("Label10") << group << QRect(296, 37, 47, 20) << "Rges=" << 16 << true;
-        QTest::newRow("Rges_CheckBox1") << group << QRect(8, 32, 105, 17) << "Rges berechnen" << 11 << true;
-        QTest::newRow("Edit7") << group << QRect(160, 16, 121, 28) << "" << 16 << false;
-        QTest::newRow("Edit8") << group << QRect(160, 48, 121, 28) << "" << 16 << false;
-        QTest::newRow("Edit9") << group << QRect(352, 32, 145, 28) << "" << 16 << false;
-    }
-
+    // Every control where the form's layout puts it, with its parent, text, font and visibility
+    // (the layout's tables themselves are checked in tests/form).
     void controls()
     {
-        QFETCH(QString, parent);
-        QFETCH(QRect, geometry);
-        QFETCH(QString, text);
-        QFETCH(int, pixelSize);
-        QFETCH(bool, visible);
-
         WindowFixture window;
-        QWidget* widget = window.control(QTest::currentDataTag());
-        QCOMPARE(widget->parentWidget()->objectName(), parent);
-        QCOMPARE(widget->geometry(), geometry);
-        QCOMPARE(DisplayText(widget), text);
-        QCOMPARE(widget->font().pixelSize(), pixelSize);
-        QCOMPARE(widget->isVisible(), visible);
+        const korvalin::form::WindowState start = korvalin::form::StartState('.');
+        for (const korvalin::form::ControlLayout& layout : korvalin::form::kControls) {
+            const QString name = QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size()));
+            QWidget* widget = window.control(qPrintable(name));
+            QVERIFY2(widget != nullptr, qPrintable(name));
+            const QString parent = layout.parent == korvalin::form::kWindow
+                                       ? QStringLiteral("Form1")
+                                       : QString::fromUtf8(layout.parent.data(), static_cast<qsizetype>(layout.parent.size()));
+            const korvalin::form::Rect bounds = layout.bounds;
+            const std::optional<korvalin::Field> field = korvalin::form::FieldOf(layout.focusControl);
+            const QString text = QString::fromStdString(field ? start.field(*field).text : std::string(layout.text));
+            QCOMPARE(widget->parentWidget()->objectName(), parent);
+            QCOMPARE(widget->geometry(), QRect(bounds.left, bounds.top, bounds.width, bounds.height));
+            QCOMPARE(DisplayText(widget), text);
+            QCOMPARE(widget->font().pixelSize(), layout.font == korvalin::form::FontSize::Small
+                                                     ? korvalin::form::kSmallFontPixels
+                                                     : korvalin::form::kLargeFontPixels);
+            QCOMPARE(widget->isVisible(), field ? start.field(*field).visible : true);
+        }
     }
 
     void window()
