@@ -358,7 +358,12 @@ private:
         return {};
     }
 
-    static std::string RunScript(std::uint32_t seed, int length)
+    struct Totals {
+        int actions = 0;
+        std::size_t reports = 0;
+    };
+
+    static std::string RunScript(std::uint32_t seed, int length, Totals& totals)
     {
         std::mt19937 random(seed);
         WindowFixture window;
@@ -373,7 +378,9 @@ private:
             Perform(reference, action);
             Do(window, action);
             difference = Difference(window, reference, reportsSeen);
+            ++totals.actions;
         }
+        totals.reports += reference.reports.size();
         if (difference.empty()) {
             return {};
         }
@@ -391,10 +398,12 @@ private slots:
                 seeds.push_back(seed);
             }
         }
+        Totals totals;
         for (const std::uint32_t seed : seeds) {
-            const std::string failure = RunScript(seed, 40);
+            const std::string failure = RunScript(seed, 40, totals);
             QVERIFY2(failure.empty(), failure.c_str());
         }
+        qInfo("%zu scripts, %d actions, %zu errors reported", seeds.size(), totals.actions, totals.reports);
     }
 };
 
