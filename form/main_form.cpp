@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/decimal_separator.h"
 #include "core/errors.h"
 
 namespace korvalin::form {
@@ -60,6 +61,16 @@ std::optional<Field> FieldOf(Control control)
                                   static_cast<int>(Control::Edit7));
     }
     return std::nullopt;
+}
+
+char UserDecimalSeparator()
+{
+    return ReadLocaleDecimalSeparator();
+}
+
+bool IsUsableSeparator(char separator)
+{
+    return IsUsableDecimalSeparator(separator);
 }
 
 bool SelectsTextOnEntry(FocusReason reason)

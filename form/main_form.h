@@ -92,6 +92,14 @@ Control DefaultButton(const WindowState& state);
 // change replaces by black.
 WindowState StartState(char decimalSeparator);
 
+// The user's decimal separator as the desktop's regional settings give it (see
+// core/decimal_separator.h): read by a view at start and again when the settings change.
+char UserDecimalSeparator();
+
+// True for a separator the number syntax can use: a printable ASCII character that is not a
+// digit, "+", "-", "e", "E" or a space.
+bool IsUsableSeparator(char separator);
+
 // --- Events ---------------------------------------------------------------------------------------
 
 // The window became the active window. Only the first activation places the focus (in Rd1, whatever

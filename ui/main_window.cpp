@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/decimal_separator.h"
 #include "form/layout.h"
 #include "ui/accessible_roles.h"
 #include "ui/button_glyphs.h"
@@ -246,7 +245,7 @@ QWidget* MakeControl(const ControlLayout& layout, QWidget* parent)
 }  // namespace
 
 TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), reporter_(reporter), state_(form::StartState(korvalin::ReadLocaleDecimalSeparator()))
+    : QWidget(parent), reporter_(reporter), state_(form::StartState(form::UserDecimalSeparator()))
 {
     setObjectName(QStringLiteral("Form1"));
     korvalin::ui::InstallAccessibleRoles();
@@ -477,7 +476,7 @@ bool TForm1::event(QEvent* event)
         break;
     case QEvent::LocaleChange:
         korvalin::ui::RunGuarded(reporter_, [this] {
-            Apply(form::ChangeDecimalSeparator(state_, korvalin::ReadLocaleDecimalSeparator()));
+            Apply(form::ChangeDecimalSeparator(state_, form::UserDecimalSeparator()));
         });
         break;
     default:
