@@ -134,6 +134,17 @@ std::string ApplicationTitle(std::string_view executablePath)
     return title;
 }
 
+int ScrollToShow(int offset, int viewport, int content, int start, int length)
+{
+    const int largest = std::max(0, content - viewport);
+    if (start < offset || length > viewport) {
+        offset = start;
+    } else if (start + length > offset + viewport) {
+        offset = start + length - viewport;
+    }
+    return std::clamp(offset, 0, largest);
+}
+
 Point WindowPosition(Size frame, Rect available)
 {
     // Within the area where it fits, else against the area's top or left edge.

@@ -131,4 +131,14 @@ inline constexpr std::array<Control, 14> kTabOrder = {
 //   WindowPosition({539, 622}, {0, 27, 800, 573})   -> {261, 27}    (taller than the area)
 Point WindowPosition(Size frame, Rect available);
 
+// Scrolling where the window is smaller than its content (a small screen at a large scale): the
+// offset of the visible part, of length `viewport`, within content of length `content`, after the
+// focus came to a control at [start, start + length). Unchanged while the control is fully
+// visible; otherwise scrolled just far enough to show it whole, or its start where it is longer
+// than the viewport. Always within 0 .. content - viewport. For either axis.
+//   ScrollToShow(0, 300, 595, 560, 25)   -> 285   (a button below the visible part)
+//   ScrollToShow(285, 300, 595, 360, 28) -> 285   (a field that is visible)
+//   ScrollToShow(285, 300, 595, 0, 305)  -> 0     (the picture above it)
+int ScrollToShow(int offset, int viewport, int content, int start, int length);
+
 }  // namespace korvalin::form

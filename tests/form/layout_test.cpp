@@ -191,5 +191,29 @@ TEST(PresentationTest, DirectionItemsStackedInsideTheGroupWithoutOverlap)
     }
 }
 
+TEST(ScrollToShowTest, ScrollsJustFarEnoughToShowTheFocusedControl)
+{
+    struct Case {
+        const char* name;
+        int offset, viewport, content, start, length;
+        int expected;
+    };
+    const Case cases[] = {
+        {"visible stays", 0, 300, 595, 360 - 300, 28, 0},
+        {"below: its lower edge at the bottom", 0, 300, 595, 560, 25, 285},
+        {"above: its top at the top", 285, 300, 595, 100, 28, 100},
+        {"visible after scrolling stays", 285, 300, 595, 360, 28, 285},
+        {"longer than the viewport: its start", 0, 300, 595, 0, 305, 0},
+        {"longer than the viewport, further down", 0, 200, 595, 250, 305, 250},
+        {"never past the end", 0, 300, 595, 580, 40, 295},
+        {"content smaller than the viewport", 40, 700, 595, 560, 25, 0},
+        {"exactly at the bottom edge", 0, 300, 595, 275, 25, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScrollToShow(c.offset, c.viewport, c.content, c.start, c.length), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace korvalin::form
