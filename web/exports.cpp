@@ -15,6 +15,13 @@ using korvalin::web::FromCode;
 using korvalin::web::PageForm;
 namespace form = korvalin::form;
 
+// Every function that takes an event runs one, this one when its arguments name none, so that
+// the step the page reads after it is always the step of that call.
+form::WindowState Unchanged(const form::WindowState& state)
+{
+    return state;
+}
+
 PageForm& Page()
 {
     static PageForm page('.');
@@ -65,11 +72,12 @@ int korvalin_key(int key, int shift, int control, int alt)
 {
     const std::optional<form::Key> which = FromCode(korvalin::web::kKeyCodes, key);
     const form::Modifiers modifiers{shift != 0, control != 0, alt != 0};
-    if (!which || !form::WindowTakesKey(*which, modifiers)) {
+    if (!which) {
+        Page().Handle(Unchanged);
         return 0;
     }
     Page().Handle([which, modifiers](const form::WindowState& state) { return form::PressKey(state, *which, modifiers); });
-    return 1;
+    return form::WindowTakesKey(*which, modifiers) ? 1 : 0;
 }
 
 // direction: a code of the layout's "codes.directions".
@@ -77,6 +85,7 @@ void korvalin_select_direction(int direction)
 {
     const std::optional<Direction> which = FromCode(korvalin::web::kDirectionCodes, direction);
     if (!which) {
+        Page().Handle(Unchanged);
         return;
     }
     Page().Handle([which](const form::WindowState& state) { return form::SelectDirection(state, *which); });
@@ -91,6 +100,7 @@ void korvalin_set_total(int checked)
 void korvalin_edit_text(int field, const char* text, int length)
 {
     if (field < 0 || static_cast<unsigned>(field) >= kFieldCount || length < 0) {
+        Page().Handle(Unchanged);
         return;
     }
     const auto which = static_cast<Field>(field);

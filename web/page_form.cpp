@@ -355,6 +355,7 @@ std::string BuildLayout()
             Object item(items);
             item.String("text", form::kDirectionItems.at(i));
             item.String("name", form::kDirectionItemNames.at(i));
+            item.String("direction", kDirectionCodes.at(i).first);
             const form::Rect bounds = form::DirectionItemBounds(i);
             AppendRect(item.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
         }
@@ -431,7 +432,11 @@ std::string BuildState(const form::WindowState& state, const PageForm::Effects& 
         entry.String("textColour", CssColour(field.textColour));
     }
     fields += ']';
-    object.Number("direction", static_cast<int>(state.direction));
+    for (const auto& [name, direction] : kDirectionCodes) {
+        if (direction == state.direction) {
+            object.String("direction", name);
+        }
+    }
     object.Bool("withTotal", state.withTotal);
     object.String("focus", ControlName(state.focus));
     object.String("defaultButton", ControlName(form::DefaultButton(state)));
