@@ -253,5 +253,8 @@ for (const seed of SEEDS) {
                     `differences:\n${Differences(shown, expected)}`);
       }
     }
+    const count = (start) => script.filter((line) => line.startsWith(start)).length;
+    console.log(`seed ${seed}: ${count('confirm')} error boxes confirmed, ${count('click "Neu')} restarts, ` +
+                `${count('press')} keys, ${count('type')} texts typed`);
   });
 }

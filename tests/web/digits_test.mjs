@@ -17,9 +17,11 @@ const NETWORKS = Number(process.env.KORVALIN_WEB_NETWORKS ?? 10000);
 
 const api = await LoadBindings();
 
-const DELTA = [0, 1, 2];
-const STAR = [3, 4, 5];
-const NAMES = ['Rd1', 'Rd2', 'Rd3', 'Rs1', 'Rs2', 'Rs3', 'R4', 'R5', 'Rges'];
+// The fields by the names the tool writes, which are the fields' accessible names in the layout.
+const FIELD = Object.fromEntries(api.layout.controls.filter((c) => c.kind === 'edit').map((c) => [c.accessibleName, c.field]));
+const NAMES = Object.fromEntries(Object.entries(FIELD).map(([name, field]) => [field, name]));
+const DELTA = ['Rd1', 'Rd2', 'Rd3'].map((name) => FIELD[name]);
+const STAR = ['Rs1', 'Rs2', 'Rs3'].map((name) => FIELD[name]);
 
 // The tool writes control characters of a message escaped, so that input cannot drive a terminal.
 const Escaped = (text) => text.replace(/[\x00-\x1f\x7f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
@@ -30,11 +32,11 @@ function PageRun(separator, direction, texts) {
   const toStar = direction === 'delta-to-star';
   api.selectDirection(toStar ? 'DeltaToStar' : 'StarToDelta');
   api.setTotal(texts.length === 5);
-  const inputs = [...(toStar ? DELTA : STAR), 6, 7];
+  const inputs = [...(toStar ? DELTA : STAR), FIELD.R4, FIELD.R5];
   texts.forEach((text, i) => api.editText(inputs[i], text));
   api.click('BitBtn2');
   const state = api.state();
-  const results = [...(toStar ? STAR : DELTA), 8]
+  const results = [...(toStar ? STAR : DELTA), FIELD.Rges]
     .filter((field) => state.fields[field].text !== '')
     .map((field) => `${NAMES[field]}=${state.fields[field].text}`);
   return { results, error: state.step.error ? Escaped(state.step.error.message) : null };
