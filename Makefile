@@ -102,15 +102,16 @@ web:
 	cmake --preset web
 	cmake --build --preset web
 
-# The page in Debian's Chromium (playwright-core from the lock file drives /usr/bin/chromium), and
-# its digits under node against the console tool of this machine.
+# The page in Debian's Chromium (playwright-core from the lock file drives /usr/bin/chromium), its
+# conformance to the form, and its digits under node against the console tool of this machine: the
+# node tests that tests/web/CMakeLists.txt registers with the label web.
 test-web: web
 	@bash scripts/install-deps.sh
 	cmake --preset dev
 	cmake --build --preset dev --target korvalin-calc
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	tests/web/cross-table.sh >build-web/cross-table.txt
-	cd tests/web && node --test size_test.mjs && node --test digits_test.mjs && node --test page_test.mjs
+	ctest --preset web -L web
 
 bench-web: web
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts

@@ -1,6 +1,7 @@
 // The functions the page's script calls, one per event, with plain C types. Texts in and out are
 // UTF-8; a returned text stays valid until the next call.
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "web/page_form.h"
@@ -10,8 +11,16 @@ namespace {
 using korvalin::Direction;
 using korvalin::Field;
 using korvalin::kFieldCount;
+using korvalin::web::FromCode;
 using korvalin::web::PageForm;
 namespace form = korvalin::form;
+
+// Every function that takes an event runs one, this one when its arguments name none, so that
+// the step the page reads after it is always the step of that call.
+form::WindowState Unchanged(const form::WindowState& state)
+{
+    return state;
+}
 
 PageForm& Page()
 {
@@ -57,18 +66,29 @@ void korvalin_click(const char* controlName)
     Page().Handle([button](const form::WindowState& state) { return form::ClickButton(state, button); });
 }
 
-// key: 0 Enter, 1 Escape.
-void korvalin_key(int key, int shift, int control, int alt)
+// key: a code of the layout's "codes.keys". Whether the window took the key (form::WindowTakesKey):
+// a key it does not take belongs to the browser, which the script then leaves it to.
+int korvalin_key(int key, int shift, int control, int alt)
 {
-    const form::Key which = key == 0 ? form::Key::Enter : form::Key::Escape;
+    const std::optional<form::Key> which = FromCode(korvalin::web::kKeyCodes, key);
     const form::Modifiers modifiers{shift != 0, control != 0, alt != 0};
-    Page().Handle([which, modifiers](const form::WindowState& state) { return form::PressKey(state, which, modifiers); });
+    if (!which) {
+        Page().Handle(Unchanged);
+        return 0;
+    }
+    Page().Handle([which, modifiers](const form::WindowState& state) { return form::PressKey(state, *which, modifiers); });
+    return form::WindowTakesKey(*which, modifiers) ? 1 : 0;
 }
 
+// direction: a code of the layout's "codes.directions".
 void korvalin_select_direction(int direction)
 {
-    const Direction which = direction == 0 ? Direction::DeltaToStar : Direction::StarToDelta;
-    Page().Handle([which](const form::WindowState& state) { return form::SelectDirection(state, which); });
+    const std::optional<Direction> which = FromCode(korvalin::web::kDirectionCodes, direction);
+    if (!which) {
+        Page().Handle(Unchanged);
+        return;
+    }
+    Page().Handle([which](const form::WindowState& state) { return form::SelectDirection(state, *which); });
 }
 
 void korvalin_set_total(int checked)
@@ -80,6 +100,7 @@ void korvalin_set_total(int checked)
 void korvalin_edit_text(int field, const char* text, int length)
 {
     if (field < 0 || static_cast<unsigned>(field) >= kFieldCount || length < 0) {
+        Page().Handle(Unchanged);
         return;
     }
     const auto which = static_cast<Field>(field);
@@ -93,20 +114,12 @@ void korvalin_move_focus(const char* controlName)
     Page().Handle([control](const form::WindowState& state) { return form::MoveFocus(state, control); });
 }
 
-// Whether a field entered this way gets its whole text selected. reason: 0 keyboard, 1 program,
-// 2 mouse, 3 the window coming back to the front.
+// Whether a field entered this way gets its whole text selected; reason: a code of the layout's
+// "codes.focusReasons".
 int korvalin_selects_text_on_entry(int reason)
 {
-    const form::FocusReason which = reason == 0   ? form::FocusReason::Keyboard
-                                    : reason == 1 ? form::FocusReason::Program
-                                    : reason == 2 ? form::FocusReason::Mouse
-                                                  : form::FocusReason::WindowActivation;
-    return form::SelectsTextOnEntry(which) ? 1 : 0;
-}
-
-void korvalin_acknowledge_error()
-{
-    Page().Handle(form::AcknowledgeError);
+    const std::optional<form::FocusReason> which = FromCode(korvalin::web::kFocusReasonCodes, reason);
+    return which && form::SelectsTextOnEntry(*which) ? 1 : 0;
 }
 
 }  // extern "C"

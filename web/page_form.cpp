@@ -1,14 +1,17 @@
 #include "web/page_form.h"
 
 #include <cstddef>
-#include <exception>
-#include <new>
+#include <array>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/decimal_separator.h"
-#include "core/errors.h"
+#include "form/after_event.h"
 #include "form/error_reporting.h"
+#include "form/glyphs.h"
 #include "form/layout.h"
 #include "form/network_drawing.h"
 
@@ -57,6 +60,14 @@ void AppendNumber(std::string& out, double value)
     }
 }
 
+// A glyph's coordinates and widths are not bound to half pixels; six significant digits hold them.
+void AppendDecimal(std::string& out, double value)
+{
+    std::array<char, 32> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%.6g", value);
+    out.append(text.data(), static_cast<std::size_t>(length));
+}
+
 // A member "name": value, with the comma before every member but the first of its object.
 class Object {
 public:
@@ -77,6 +88,7 @@ public:
     }
     void String(std::string_view name, std::string_view value) { AppendString(Member(name), value); }
     void Number(std::string_view name, double value) { AppendNumber(Member(name), value); }
+    void Decimal(std::string_view name, double value) { AppendDecimal(Member(name), value); }
     void Bool(std::string_view name, bool value) { Member(name) += value ? "true" : "false"; }
 
 private:
@@ -162,8 +174,86 @@ void AppendRect(std::string& out, double left, double top, double width, double 
 void AppendPoint(std::string& out, form::PointF point)
 {
     Object object(out);
-    object.Number("x", point.x);
-    object.Number("y", point.y);
+    object.Decimal("x", point.x);
+    object.Decimal("y", point.y);
+}
+
+void AppendPoints(std::string& out, const std::vector<form::PointF>& points)
+{
+    out += '[';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out += i == 0 ? "" : ",";
+        AppendPoint(out, points[i]);
+    }
+    out += ']';
+}
+
+std::string_view GlyphName(form::Glyph glyph)
+{
+    switch (glyph) {
+    case form::Glyph::Close:
+        return "Close";
+    case form::Glyph::Ok:
+        return "Ok";
+    case form::Glyph::Cancel:
+        return "Cancel";
+    case form::Glyph::None:
+        break;
+    }
+    return "";
+}
+
+// Every glyph's shapes by its name, on a grid of "grid" units square.
+void AppendGlyphs(std::string& out)
+{
+    Object glyphs(out);
+    glyphs.Decimal("grid", form::kGlyphGrid);
+    for (const form::Glyph glyph : {form::Glyph::Close, form::Glyph::Ok, form::Glyph::Cancel}) {
+        const form::GlyphShapes& shapes = form::ShapesOf(glyph);
+        Object entry(glyphs.Member(GlyphName(glyph)));
+        std::string& strokes = entry.Member("strokes");
+        strokes += '[';
+        for (std::size_t i = 0; i < shapes.strokes.size(); ++i) {
+            strokes += i == 0 ? "" : ",";
+            Object stroke(strokes);
+            AppendPoints(stroke.Member("points"), shapes.strokes[i].points);
+            stroke.Bool("closed", shapes.strokes[i].closed);
+            stroke.Decimal("width", shapes.strokes[i].width);
+            stroke.String("colour", CssColour(shapes.strokes[i].colour));
+        }
+        strokes += ']';
+        std::string& polygons = entry.Member("polygons");
+        polygons += '[';
+        for (std::size_t i = 0; i < shapes.polygons.size(); ++i) {
+            polygons += i == 0 ? "" : ",";
+            Object polygon(polygons);
+            AppendPoints(polygon.Member("points"), shapes.polygons[i].points);
+            polygon.String("fill", CssColour(shapes.polygons[i].fill));
+            polygon.Decimal("outlineWidth", shapes.polygons[i].outlineWidth);
+            polygon.String("outline", CssColour(shapes.polygons[i].outline));
+        }
+        polygons += ']';
+        std::string& discs = entry.Member("discs");
+        discs += '[';
+        for (std::size_t i = 0; i < shapes.discs.size(); ++i) {
+            discs += i == 0 ? "" : ",";
+            Object disc(discs);
+            AppendPoint(disc.Member("centre"), shapes.discs[i].centre);
+            disc.Decimal("radius", shapes.discs[i].radius);
+            disc.String("colour", CssColour(shapes.discs[i].colour));
+        }
+        discs += ']';
+    }
+}
+
+// A code table by name: {"Enter": 0, "Escape": 1}.
+template <class Value, std::size_t Count>
+void AppendCodes(std::string& out, const CodeTable<Value, Count>& table)
+{
+    Object codes(out);
+    for (std::size_t i = 0; i < Count; ++i) {
+        codes.Number(table[i].first, static_cast<double>(i));
+    }
 }
 
 // A caption with "&" before its accelerator letter, split for the view: the text before, the
@@ -242,7 +332,7 @@ std::string BuildLayout()
     {
         Object layout(out);
         layout.String("caption", form::kWindowCaption);
-        layout.String("applicationTitle", kApplicationTitle);
+        layout.String("applicationTitle", form::ApplicationTitle(kProgramName));
         layout.Number("clientWidth", form::kClientSize.width);
         layout.Number("clientHeight", form::kClientSize.height);
         layout.Number("smallFontPixels", form::kSmallFontPixels);
@@ -252,6 +342,8 @@ std::string BuildLayout()
             fonts += "\"" + std::string(family) + "\", ";
         }
         layout.String("fontFamily", fonts + "sans-serif");
+        layout.Number("groupCaptionInset", form::kGroupCaptionInset);
+        layout.Number("groupCaptionPadding", form::kGroupCaptionPadding);
         layout.String("windowColour", CssColour(form::System(SystemColour::ButtonFace)));
         layout.String("textColour", CssColour(form::System(SystemColour::WindowText)));
         layout.String("pictureName", form::kPictureName);
@@ -263,6 +355,9 @@ std::string BuildLayout()
             Object item(items);
             item.String("text", form::kDirectionItems.at(i));
             item.String("name", form::kDirectionItemNames.at(i));
+            item.String("direction", kDirectionCodes.at(i).first);
+            const form::Rect bounds = form::DirectionItemBounds(i);
+            AppendRect(item.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
         }
         items += ']';
         std::string& order = layout.Member("tabOrder");
@@ -293,28 +388,34 @@ std::string BuildLayout()
             entry.String("accessibleName", control.accessibleName);
             const std::optional<Field> field = form::FieldOf(control.focusControl);
             entry.Member("field") += field ? std::to_string(static_cast<int>(*field)) : "null";
+            entry.String("glyph", GlyphName(form::GlyphOf(control.focusControl)));
         }
         controls += ']';
         AppendDrawing(layout.Member("drawing"));
+        AppendGlyphs(layout.Member("glyphs"));
+        Object codes(layout.Member("codes"));
+        AppendCodes(codes.Member("keys"), kKeyCodes);
+        AppendCodes(codes.Member("focusReasons"), kFocusReasonCodes);
+        AppendCodes(codes.Member("directions"), kDirectionCodes);
     }
     return out;
 }
 
-// The error as the box shows it: the text with its final full stop, and the same text split around
-// the quoted field text, which the view isolates; the text to copy keeps every character.
-void AppendError(std::string& out, const std::string& message)
+// The error box: its title, the text it shows split around the (shortened) quoted field text,
+// which the view isolates, and the whole text Ctrl+C copies.
+void AppendError(std::string& out, const form::ErrorBoxContent& content)
 {
-    const std::string text = ErrorBoxText(message);
-    const form::MessageParts parts = form::SplitAtQuote(text);
     Object error(out);
-    error.String("title", kApplicationTitle);
-    error.String("text", text);
-    error.String("before", parts.before);
-    error.String("quoted", parts.quoted);
-    error.String("after", parts.after);
+    error.String("title", form::ApplicationTitle(kProgramName));
+    error.String("message", content.message);
+    Object shown(error.Member("shown"));
+    shown.Bool("hasQuote", content.shown.hasQuote);
+    shown.String("before", content.shown.before);
+    shown.String("quoted", content.shown.quoted);
+    shown.String("after", content.shown.after);
 }
 
-std::string BuildState(const form::WindowState& state)
+std::string BuildState(const form::WindowState& state, const PageForm::Effects& effects)
 {
     std::string out;
     Object object(out);
@@ -331,17 +432,23 @@ std::string BuildState(const form::WindowState& state)
         entry.String("textColour", CssColour(field.textColour));
     }
     fields += ']';
-    object.Number("direction", static_cast<int>(state.direction));
+    for (const auto& [name, direction] : kDirectionCodes) {
+        if (direction == state.direction) {
+            object.String("direction", name);
+        }
+    }
     object.Bool("withTotal", state.withTotal);
     object.String("focus", ControlName(state.focus));
     object.String("defaultButton", ControlName(form::DefaultButton(state)));
-    object.Bool("closeRequested", state.closeRequested);
-    std::string& error = object.Member("error");
-    if (state.error) {
-        AppendError(error, *state.error);
+    Object step(object.Member("step"));
+    step.Bool("draw", effects.draw);
+    std::string& error = step.Member("error");
+    if (effects.error) {
+        AppendError(error, *effects.error);
     } else {
         error += "null";
     }
+    step.Bool("close", effects.close);
     return out;
 }
 
@@ -365,26 +472,34 @@ const std::string& PageForm::Layout()
 
 const std::string& PageForm::StateJson()
 {
-    stateJson_ = BuildState(state_);
+    stateJson_ = BuildState(state_, effects_);
     return stateJson_;
 }
 
+// The page as form::ShowEvent sees it: keeping is taking the state, drawing and closing are
+// recorded for the script, which carries them out when it reads the state.
+class PageForm::Step : public form::WindowView, public form::ErrorReporter {
+public:
+    Step(form::WindowState& state, Effects& effects) : state_(state), effects_(effects) {}
+
+    void Keep(const form::WindowState& state) override { state_ = state; }
+    void Draw() override { effects_.draw = true; }
+    void CloseWindow() override { effects_.close = true; }
+    void Report(const std::string& message) override { effects_.error = form::ErrorBoxFor(message); }
+
+private:
+    form::WindowState& state_;
+    Effects& effects_;
+};
+
 void PageForm::Handle(const std::function<form::WindowState(const form::WindowState&)>& event) noexcept
 {
-    // A calculation's own failures come back in the state; anything else (out of memory) is
-    // reported in the same box, with the state as it was before the event.
-    try {
-        try {
-            state_ = event(state_);
-        } catch (const CalcError& error) {
-            state_.error = error.message();
-        } catch (const std::exception& error) {
-            state_.error = error.what();
-        } catch (...) {
-            state_.error = std::string();
-        }
-    } catch (...) {
-    }
+    effects_ = Effects();
+    Step step(state_, effects_);
+    form::RunGuarded(step, [&] {
+        const form::WindowState before = state_;
+        form::ShowEvent(before, event(before), step, step);
+    });
 }
 
 Control PageForm::ControlNamed(std::string_view name)

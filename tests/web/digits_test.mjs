@@ -1,5 +1,5 @@
 // The page's digits against the console tool's, byte for byte: the module the page loads runs
-// under node, driven through the same exported functions the page calls (start, direction, total
+// under node, driven through the page's own bindings (web/bindings.mjs) (start, direction, total
 // option, field texts, "Berechnen"), on the cross-comparison table and on 10,000 networks from a
 // fixed pseudo-random sequence. The tool is the reference.
 //   node --test digits_test.mjs      (KORVALIN_CALC, KORVALIN_CROSS_TABLE to point elsewhere)
@@ -7,50 +7,39 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { LoadBindings } from './module.mjs';
 import { buildDirectory, repository } from './paths.mjs';
 
 const tool = process.env.KORVALIN_CALC ?? join(repository, 'build', 'cli', 'korvalin-calc');
 const tablePath = process.env.KORVALIN_CROSS_TABLE ?? join(buildDirectory, 'cross-table.txt');
 const NETWORKS = Number(process.env.KORVALIN_WEB_NETWORKS ?? 10000);
 
-const KorvalinModule = createRequire(import.meta.url)(join(buildDirectory, 'web', 'korvalin.js'));
-// The wasm file handed in as bytes: node's own fetch cannot load a file path.
-const module = await KorvalinModule({ wasmBinary: readFileSync(join(buildDirectory, 'web', 'korvalin.wasm')) });
+const api = await LoadBindings();
 
-function WithText(text, call) {
-  const size = module.lengthBytesUTF8(text) + 1;
-  const pointer = module._malloc(size);
-  module.stringToUTF8(text, pointer, size);
-  try {
-    return call(pointer, size - 1);
-  } finally {
-    module._free(pointer);
-  }
-}
-
-const DELTA = [0, 1, 2];
-const STAR = [3, 4, 5];
-const NAMES = ['Rd1', 'Rd2', 'Rd3', 'Rs1', 'Rs2', 'Rs3', 'R4', 'R5', 'Rges'];
+// The fields by the names the tool writes, which are the fields' accessible names in the layout.
+const FIELD = Object.fromEntries(api.layout.controls.filter((c) => c.kind === 'edit').map((c) => [c.accessibleName, c.field]));
+const NAMES = Object.fromEntries(Object.entries(FIELD).map(([name, field]) => [field, name]));
+const DELTA = ['Rd1', 'Rd2', 'Rd3'].map((name) => FIELD[name]);
+const STAR = ['Rs1', 'Rs2', 'Rs3'].map((name) => FIELD[name]);
 
 // The tool writes control characters of a message escaped, so that input cannot drive a terminal.
 const Escaped = (text) => text.replace(/[\x00-\x1f\x7f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
 
 // One network through the page's form; the results it wrote and its message, if any.
 function PageRun(separator, direction, texts) {
-  WithText(separator, (p) => module._korvalin_start(p));
+  api.start(separator);
   const toStar = direction === 'delta-to-star';
-  module._korvalin_select_direction(toStar ? 0 : 1);
-  module._korvalin_set_total(texts.length === 5 ? 1 : 0);
-  const inputs = [...(toStar ? DELTA : STAR), 6, 7];
-  texts.forEach((text, i) => WithText(text, (p, length) => module._korvalin_edit_text(inputs[i], p, length)));
-  WithText('BitBtn2', (p) => module._korvalin_click(p));
-  const state = JSON.parse(module.UTF8ToString(module._korvalin_state()));
-  const results = [...(toStar ? STAR : DELTA), 8]
+  api.selectDirection(toStar ? 'DeltaToStar' : 'StarToDelta');
+  api.setTotal(texts.length === 5);
+  const inputs = [...(toStar ? DELTA : STAR), FIELD.R4, FIELD.R5];
+  texts.forEach((text, i) => api.editText(inputs[i], text));
+  api.click('BitBtn2');
+  const state = api.state();
+  const results = [...(toStar ? STAR : DELTA), FIELD.Rges]
     .filter((field) => state.fields[field].text !== '')
     .map((field) => `${NAMES[field]}=${state.fields[field].text}`);
-  return { results, error: state.error ? Escaped(state.error.text) : null };
+  return { results, error: state.step.error ? Escaped(state.step.error.message) : null };
 }
 
 // A pseudo-random sequence that is the same on every machine (mulberry32).

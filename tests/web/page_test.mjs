@@ -69,7 +69,6 @@ test('start values: the cursor in Rd1, then Berechnen by Enter and by mouse', as
 
 test('a result wider than its field is shown from its first digit and can be copied', async (t) => {
   const page = await Fresh(t);
-  await t.context;
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
   await Type(page, 'Edit1', '40000');
   await Type(page, 'Edit2', '60000');
@@ -237,7 +236,7 @@ test('the error box: a field text with direction controls turns only itself arou
   await untilFocus(page, 'Edit1');
 });
 
-test('the error box: a long field text wraps inside the box, Ctrl+C copies all of it', async (t) => {
+test('the error box: a long field text shown shortened inside the box, Ctrl+C copies all of it', async (t) => {
   const page = await Fresh(t, { viewport: { width: 800, height: 600 } });
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
   const text = '9'.repeat(3000) + 'x';
@@ -253,6 +252,9 @@ test('the error box: a long field text wraps inside the box, Ctrl+C copies all o
   });
   assert.ok(shape.right <= 800 && shape.bottom <= 600 && !shape.overflows, JSON.stringify(shape));
   assert.ok(await page.getByRole('button', { name: 'OK' }).isVisible());
+  // The box shows the field text shortened in its middle; copying takes it whole.
+  const quoted = await page.locator('#error-quoted').textContent();
+  assert.ok(quoted.startsWith('999') && quoted.includes('…') && quoted.endsWith('9x') && quoted.length < 400, quoted);
   await page.keyboard.press('Control+C');
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `'${text}' ist kein gültiger Gleitkommawert.`);
   await page.keyboard.press('Escape');
