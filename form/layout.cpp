@@ -145,6 +145,18 @@ int ScrollToShow(int offset, int viewport, int content, int start, int length)
     return std::clamp(offset, 0, largest);
 }
 
+ScrollBars ScrollBarsFor(Size window, Size content, int barWidth)
+{
+    ScrollBars bars;
+    // A bar on one axis can make the other one needed; twice settles it.
+    for (int round = 0; round < 2; ++round) {
+        bars.vertical = window.height - (bars.horizontal ? barWidth : 0) < content.height;
+        bars.horizontal = window.width - (bars.vertical ? barWidth : 0) < content.width;
+    }
+    bars.viewport = {window.width - (bars.vertical ? barWidth : 0), window.height - (bars.horizontal ? barWidth : 0)};
+    return bars;
+}
+
 Point WindowPosition(Size frame, Rect available)
 {
     // Within the area where it fits, else against the area's top or left edge.

@@ -141,4 +141,17 @@ Point WindowPosition(Size frame, Rect available);
 //   ScrollToShow(285, 300, 595, 0, 305)  -> 0     (the picture above it)
 int ScrollToShow(int offset, int viewport, int content, int start, int length);
 
+// The scroll bars a window of inner size `window` needs to show content of size `content`, where
+// a bar is `barWidth` wide and takes that room from the other axis; and the part of the window
+// left for the content.
+//   ScrollBarsFor({531, 512}, {531, 595}, 15) -> vertical and horizontal, viewport {516, 497}
+//   ScrollBarsFor({560, 512}, {531, 595}, 15) -> vertical only, viewport {545, 512}
+struct ScrollBars {
+    bool vertical = false;
+    bool horizontal = false;
+    Size viewport;
+    friend constexpr bool operator==(const ScrollBars&, const ScrollBars&) = default;
+};
+ScrollBars ScrollBarsFor(Size window, Size content, int barWidth);
+
 }  // namespace korvalin::form

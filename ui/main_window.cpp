@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +18,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 
 #include "form/layout.h"
 #include "ui/accessible_roles.h"
@@ -258,6 +264,7 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     resize(form::kClientSize.width, form::kClientSize.height);
     PlaceOnScreen();
     CreateControls();
+    UpdateScrolling();
     Render();
     ConnectHandlers();
 }
@@ -282,6 +289,18 @@ void TForm1::CreateControls()
             control->setAccessibleName(FromUtf8(layout.accessibleName));
         }
         controls.insert(control->objectName(), control);
+        if (layout.parent == form::kWindow) {
+            windowControls_.emplace_back(control, control->geometry());
+        }
+    }
+    // Scroll bars for a window smaller than its content, over the controls; hidden where it fits.
+    verticalBar_ = new QScrollBar(Qt::Vertical, this);
+    horizontalBar_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {verticalBar_, horizontalBar_}) {
+        bar->hide();
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setSingleStep(form::kLargeFontPixels);  // a line of the large font per step
+        connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollContent(); });
     }
     const auto find = [&controls]<typename Widget>(Widget*& member, const char* name) {
         member = static_cast<Widget*>(controls.value(QString::fromLatin1(name)));
@@ -398,6 +417,7 @@ void TForm1::ConnectHandlers()
         if (control != Control::None && !drawing_) {
             Apply(form::MoveFocus(state_, control));
         }
+        ShowFocused(now);
     });
 }
 
@@ -485,6 +505,64 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    UpdateScrolling();
+}
+
+void TForm1::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls a window smaller than its content, wherever the pointer stands in it.
+    QScrollBar* bar = verticalBar_->isVisible() ? verticalBar_ : horizontalBar_;
+    if (bar->isVisible()) {
+        QApplication::sendEvent(bar, event);
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+void TForm1::UpdateScrolling()
+{
+    if (verticalBar_ == nullptr) {
+        return;  // before the controls exist
+    }
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const form::ScrollBars bars =
+        form::ScrollBarsFor({width(), height()}, form::kClientSize, barWidth);
+    viewport_ = QSize(bars.viewport.width, bars.viewport.height);
+    verticalBar_->setVisible(bars.vertical);
+    verticalBar_->setGeometry(viewport_.width(), 0, barWidth, viewport_.height());
+    verticalBar_->setRange(0, std::max(0, form::kClientSize.height - viewport_.height()));
+    verticalBar_->setPageStep(viewport_.height());
+    horizontalBar_->setVisible(bars.horizontal);
+    horizontalBar_->setGeometry(0, viewport_.height(), viewport_.width(), barWidth);
+    horizontalBar_->setRange(0, std::max(0, form::kClientSize.width - viewport_.width()));
+    horizontalBar_->setPageStep(viewport_.width());
+    ScrollContent();
+}
+
+void TForm1::ScrollContent()
+{
+    const QPoint offset(horizontalBar_->value(), verticalBar_->value());
+    for (const auto& [control, designed] : windowControls_) {
+        control->move(designed.topLeft() - offset);
+    }
+}
+
+void TForm1::ShowFocused(QWidget* focused)
+{
+    if (focused == nullptr || !isAncestorOf(focused) || focused == verticalBar_ || focused == horizontalBar_) {
+        return;
+    }
+    const QPoint offset(horizontalBar_->value(), verticalBar_->value());
+    const QRect shown(focused->mapTo(this, QPoint(0, 0)) + offset, focused->size());
+    horizontalBar_->setValue(form::ScrollToShow(offset.x(), viewport_.width(), form::kClientSize.width, shown.x(),
+                                                shown.width()));
+    verticalBar_->setValue(form::ScrollToShow(offset.y(), viewport_.height(), form::kClientSize.height, shown.y(),
+                                              shown.height()));
+}
+
 void TForm1::PlaceOnScreen()
 {
     // At a large screen scale the designed place would put the lower edge off the screen: the
@@ -496,8 +574,23 @@ void TForm1::PlaceOnScreen()
     if (target != nullptr) {
         available = target->availableGeometry();
     }
-    const QSize frame = size() + QSize(form::kWindowFrame.width - form::kClientSize.width,
-                                       form::kWindowFrame.height - form::kClientSize.height);
+    const QSize frameExtras(form::kWindowFrame.width - form::kClientSize.width,
+                            form::kWindowFrame.height - form::kClientSize.height);
+    // On a screen smaller than the window at its scale the window takes the work area and scrolls
+    // its content (UpdateScrolling) rather than reach past the area's edge. Where it is too low it
+    // is as much wider as its vertical bar takes, so that no horizontal bar is needed, and the
+    // other way round.
+    const QSize room = available.size() - frameExtras;
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    QSize wanted(form::kClientSize.width, form::kClientSize.height);
+    if (wanted.height() > room.height()) {
+        wanted.rwidth() += barWidth;
+    }
+    if (wanted.width() > room.width()) {
+        wanted.rheight() += barWidth;
+    }
+    resize(wanted.boundedTo(room));
+    const QSize frame = size() + frameExtras;
     const form::Point position = form::WindowPosition(
         {frame.width(), frame.height()}, {available.x(), available.y(), available.width(), available.height()});
     move(position.x, position.y);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "form/after_event.h"
@@ -13,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 
 namespace korvalin::ui {
 class NetworkPicture;
@@ -68,6 +73,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // "Berechnen" or Enter: one calculation on the fields.
@@ -93,6 +100,11 @@ private:
     void CreateControls();
     // Moves the window to its designed place, or into the screen where it does not fit there.
     void PlaceOnScreen();
+    // A window smaller than its content (a small screen at a large scale) shows scroll bars; the
+    // controls move by the bars' values, and the focus scrolls the control it comes to into view.
+    void UpdateScrolling();
+    void ScrollContent();
+    void ShowFocused(QWidget* focused);
     void ConnectHandlers();
     template <typename Sender, typename Signal, typename Handler>
     void ConnectGuarded(Sender* sender, Signal signal, Handler handler);
@@ -118,6 +130,10 @@ private:
         bool before_;
     };
     bool drawing_ = false;
+    QScrollBar* verticalBar_ = nullptr;
+    QScrollBar* horizontalBar_ = nullptr;
+    QSize viewport_;  // the part of the window that shows the content
+    std::vector<std::pair<QWidget*, QRect>> windowControls_;  // the window's own children, as designed
 };
 
 // The application's main window, set when the program creates it.

@@ -215,5 +215,28 @@ TEST(ScrollToShowTest, ScrollsJustFarEnoughToShowTheFocusedControl)
     }
 }
 
+TEST(ScrollBarsForTest, BarsOnlyWhereTheContentDoesNotFit)
+{
+    struct Case {
+        const char* name;
+        Size window;
+        ScrollBars expected;
+    };
+    const Size content = kClientSize;  // 531 x 595
+    const Case cases[] = {
+        {"fits", {531, 595}, {false, false, {531, 595}}},
+        {"larger", {800, 700}, {false, false, {800, 700}}},
+        {"too low", {560, 512}, {true, false, {545, 512}}},
+        {"too low, and the bar leaves too little width", {540, 512}, {true, true, {525, 497}}},
+        {"too narrow", {500, 700}, {false, true, {500, 685}}},
+        {"too narrow, and the bar leaves too little height", {500, 600}, {true, true, {485, 585}}},
+        {"both", {400, 300}, {true, true, {385, 285}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScrollBarsFor(c.window, content, 15), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace korvalin::form

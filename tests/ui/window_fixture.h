@@ -138,14 +138,25 @@ inline QString AnswerModalBox(const std::function<void()>& trigger, const std::f
 // The environment every window test runs in, whether started by CTest or by hand: the offscreen
 // platform unless the developer asks for another (QT_QPA_PLATFORM=xcb to watch a test), and the
 // neutral locale the expected numbers are written in. The offscreen screen is 1280 x 1024, where
-// the window fits at its designed place (the platform's own 800 x 600 is too small for it).
+// the window fits at its designed place (the platform's own 800 x 600 is too small for it), unless
+// KORVALIN_TEST_SCREEN names another.
 inline void PrepareWindowTestEnvironment()
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        // KORVALIN_TEST_SCREEN=WIDTHxHEIGHT: another screen, in the window's pixels (1920 x 1080 at
+        // scale 2 is 960x540).
+        QByteArray width = "1280";
+        QByteArray height = "1024";
+        const QList<QByteArray> size = qgetenv("KORVALIN_TEST_SCREEN").split('x');
+        if (size.size() == 2) {
+            width = size.at(0);
+            height = size.at(1);
+        }
         static QTemporaryFile screens;
         if (!screens.open() ||
-            screens.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 1024,)"
-                          R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0 ||
+            screens.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": )" + width +
+                          R"(, "height": )" + height +
+                          R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0 ||
             !screens.flush()) {
             qFatal("cannot write the offscreen screen configuration");
         }

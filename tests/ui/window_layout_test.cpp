@@ -71,7 +71,9 @@ private slots:
         QCOMPARE(window.form.pos(), QPoint(337, 117));
         const QRect client = window.form.rect();
         for (QWidget* child : window.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            QVERIFY2(client.contains(child->geometry()), qPrintable(child->objectName()));
+            QVERIFY2(!child->isVisible() || client.contains(child->geometry()), qPrintable(child->objectName()));
+            // Where the window fits its content, no scroll bar shows.
+            QVERIFY2(!child->inherits("QScrollBar") || !child->isVisible(), "a scroll bar shows");
         }
         // Resizing leaves every control where it was.
         const QRect before = window.edit(4)->geometry();
