@@ -486,8 +486,10 @@ bool TForm1::PreTranslate(MSG& message)
             RunGuarded(reporter_, [&] { Show(form::PressKey(state_, key, modifiers)); });
             return true;
         }
-        // Any other combination keeps its desktop meaning: the system and the dialog manager
-        // have it.
+        // Not for the dialog manager either: it would click the focused or default button on
+        // Ctrl+Enter, deciding what the form leaves undone. The key goes its ordinary way, to the
+        // focused control and the system.
+        return false;
     }
     focusByKey_ = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
     const bool handled = IsDialogMessageW(window_, &message) != FALSE;

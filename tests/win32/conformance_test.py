@@ -98,7 +98,9 @@ def choose(rng, state):
         (1, lambda: "click Rges_CheckBox1"),
         (1, lambda: f"direction {rng.choice([0, 1])}"),
         (2, lambda: rng.choice(["tab", "backtab"])),
-        (2, lambda: "key Enter" + rng.choice(["", "", " shift", " ctrl", " alt"])),
+        # Not Alt: Alt with a key puts the system's window menu into keyboard mode, which takes the
+        # next click; a desktop matter the form has no state for.
+        (2, lambda: "key Enter" + rng.choice(["", "", " shift", " ctrl"])),
         (1, lambda: "key Escape" + rng.choice(["", "", " shift", " ctrl"])),
     ]
     if focus_is_field:
