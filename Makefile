@@ -68,11 +68,11 @@ test-differential: build
 # silent install and removal). Among the tests, cross_transcript sends the console-tool calls of
 # tests/cross/calls.txt through the cross-built tool: it must write tests/cross/transcript.txt
 # byte for byte, as the tool of this machine does. The window's digits are compared with the
-# console tool of this machine, built first.
+# console tool of this machine, built first, and the window against form/ with form_script.
 test-cross:
 	@bash scripts/install-deps.sh --cross
 	cmake --preset dev
-	cmake --build --preset dev --target korvalin-calc
+	cmake --build --preset dev --target korvalin-calc form_script
 	cmake --preset windows
 	cmake --build --preset windows
 	ctest --preset windows

@@ -6,8 +6,10 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "form/layout.h"
 #include "win32/error_box.h"
 #include "win32/main_window.h"
+#include "win32/text.h"
 
 namespace korvalin::win32 {
 namespace {
@@ -36,7 +38,7 @@ int RunApplication(HINSTANCE instance, int showCommand)
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    ErrorBoxReporter reporter(ApplicationTitle(ExecutablePath()));
+    ErrorBoxReporter reporter(Wide(form::ApplicationTitle(Utf8(ExecutablePath()))));
     RunGuarded(reporter, [&] {
         // Maximised or minimised where the program was started so, otherwise in its normal size.
         const bool special = showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "form/error_reporting.h"
+#include "win32/base_window.h"
 #include "win32/text.h"
 
 namespace korvalin::win32 {
@@ -29,12 +30,26 @@ void CopyToClipboard(HWND owner, const std::wstring& text)
     CloseClipboard();
 }
 
-// The error icon, the whole message in a read-only field that wraps at spaces (and inside a
-// word longer than a line) and scrolls when it is taller than half the work area, and OK.
-class ErrorBox {
+// What the box shows: the message with the quoted field text isolated (first strong isolate
+// and pop directional isolate around it), so that direction marks typed into a field act on that
+// text alone.
+std::wstring ShownText(const form::MessageParts& parts)
+{
+    if (!parts.hasQuote) {
+        return Wide(parts.before);
+    }
+    return Wide(parts.before) + L'\u2068' + Wide(parts.quoted) + L'\u2069' + Wide(parts.after);
+}
+
+// The error icon, the message in a read-only field that wraps at spaces (and inside a word longer
+// than a line) and scrolls when it is taller than half the work area, and OK. It shows the message
+// with a long quote shortened (form::ErrorBoxFor) and copies the whole message.
+class ErrorBox : public BaseWindow<ErrorBox> {
 public:
-    ErrorBox(HWND owner, const std::wstring& title, const std::wstring& text) : owner_(owner), text_(text)
+    ErrorBox(HWND owner, ErrorReporter& reporter, const std::wstring& title, const form::ErrorBoxContent& content)
+        : owner_(owner), reporter_(reporter), message_(Wide(content.message))
     {
+        const std::wstring text = ShownText(content.shown);
         Register();
         HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
         MONITORINFO info{};
@@ -56,12 +71,12 @@ public:
         const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
         const int widest = std::min(scaled(420), static_cast<int>(work.right - work.left) / 2);
         const int tallest = static_cast<int>(work.bottom - work.top) / 2;
-        // The text's own size where it is short; a long one takes the widest line and scrolls.
-        // (Measuring a pasted text of a million characters would take long and end the same way.)
+        // The text's own size where it fits, else the widest line and half the work area, scrolling.
+        // The shown quote is short (kShownQuoteCharacters), so the text is always quick to measure.
         int textWidth = widest;
         int textHeight = tallest;
         bool scrolls = true;
-        if (text.size() < 4000) {
+        {
             HDC dc = GetDC(owner);
             const HGDIOBJ previous = SelectObject(dc, font_);
             RECT measured{0, 0, widest - scrollBar, 0};
@@ -179,50 +194,52 @@ private:
         RegisterClassExW(&windowClass);  // fails harmlessly when already registered
     }
 
-    // A selection is copied as selected; otherwise the whole message.
+    // A selection is copied as it stands in the box (without the isolate marks); otherwise the whole
+    // message, also where the box shows its quote shortened.
     void Copy()
     {
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        if (start < end && end <= text_.size()) {
-            CopyToClipboard(window_, text_.substr(start, end - start));
-        } else {
-            CopyToClipboard(window_, text_);
+        if (start >= end) {
+            CopyToClipboard(window_, message_);
+            return;
         }
+        const int length = GetWindowTextLengthW(edit_);
+        std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+        shown.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(edit_, shown.data(), length + 1))));
+        std::wstring selected = shown.substr(std::min<std::size_t>(start, shown.size()), end - start);
+        std::erase_if(selected, [](wchar_t character) { return character == L'\u2068' || character == L'\u2069'; });
+        CopyToClipboard(window_, selected);
     }
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    friend BaseWindow<ErrorBox>;
+    ErrorReporter& Reporter() { return reporter_; }
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* box = reinterpret_cast<ErrorBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (box != nullptr) {
-            switch (message) {
-            case WM_COMMAND:
-                if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                    box->done_ = true;
-                    return 0;
-                }
-                break;
-            case WM_CLOSE:
-                box->done_ = true;
+        switch (message) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                done_ = true;
                 return 0;
-            case WM_CTLCOLORSTATIC:
-                // The read-only text on the box's own background, as a message box shows it.
-                SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            default:
-                break;
             }
+            break;
+        case WM_CLOSE:
+            done_ = true;
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            // The read-only text on the box's own background, as a message box shows it.
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        default:
+            break;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
     HWND owner_;
-    std::wstring text_;
+    ErrorReporter& reporter_;
+    std::wstring message_;  // what Ctrl+C copies
     HFONT font_ = nullptr;
     HWND window_ = nullptr;
     HWND edit_ = nullptr;
@@ -232,19 +249,9 @@ private:
 
 }  // namespace
 
-std::wstring ApplicationTitle(const std::wstring& executablePath)
-{
-    std::wstring name = executablePath.substr(executablePath.find_last_of(L"\\/") + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1) {
-        CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    }
-    return name;
-}
-
 void ErrorBoxReporter::Report(const std::string& message)
 {
-    ErrorBox box(owner_, title_, Wide(ErrorBoxText(message)));
+    ErrorBox box(owner_, *this, title_, form::ErrorBoxFor(message));
     box.Run();
 }
 

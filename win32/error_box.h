@@ -8,14 +8,8 @@
 
 namespace korvalin::win32 {
 
-// The program's name as the error box's caption: the executable's file name without directory,
-// cut at its first ".", every character after the first in lower case.
-//   ApplicationTitle(L"C:\\Programme\\Korvalin\\KORVALIN.EXE") -> L"Korvalin"
-//   ApplicationTitle(L"Demo.Tool.exe")                         -> L"Demo"
-std::wstring ApplicationTitle(const std::wstring& executablePath);
-
-// The error box: the message with its final full stop (ErrorBoxText), the error icon and OK,
-// modal over the window. A box of our own rather than the system's message box: it always fits
+// The error box: form::ErrorBoxFor's content (the message with its final full stop, a long quote
+// shown shortened), the error icon and OK, modal over the window. A box of our own rather than the system's message box: it always fits
 // the screen (a long text scrolls; the system's box grows past the screen's edge), and Ctrl+C
 // copies exactly the message (the system's box copies a framed report of caption, text and
 // buttons), the whole message unless part of it is selected.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "form/glyphs.h"
 #include "form/network_drawing.h"
 #include "win32/text.h"
 
@@ -114,14 +115,22 @@ void DrawNetworkPicture(HDC dc, double scale, const wchar_t* fontFace)
     }
 }
 
-HICON CreateGlyphIcon(ButtonGlyph glyph, int size)
+HICON CreateGlyphIcon(form::Glyph glyph, int size)
 {
     // Drawn four times larger and reduced with averaging, so the strokes have smooth edges; the
     // white background becomes the mask (the glyphs have no white of their own).
     constexpr int kFactor = 4;
     const int large = size * kFactor;
-    const double unit = large / 16.0;
+    const double unit = large / form::kGlyphGrid;
     const auto at = [unit](double value) { return Round(value * unit); };
+    const auto points = [&](const std::vector<form::PointF>& shape) {
+        std::vector<POINT> list;
+        list.reserve(shape.size() + 1);
+        for (const form::PointF& point : shape) {
+            list.push_back({at(point.x), at(point.y)});
+        }
+        return list;
+    };
 
     HDC screen = GetDC(nullptr);
     HDC largeDc = CreateCompatibleDC(screen);
@@ -132,46 +141,40 @@ HICON CreateGlyphIcon(ButtonGlyph glyph, int size)
     FillRect(largeDc, &largeRect, white);
     DeleteObject(white);
 
-    const auto stroke = [&](COLORREF colour, double width, std::initializer_list<POINT> points) {
-        LOGBRUSH brush{BS_SOLID, colour, 0};
-        HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                                static_cast<DWORD>(Round(width * unit)), &brush, 0, nullptr);
-        const HGDIOBJ previous = SelectObject(largeDc, pen);
-        std::vector<POINT> list(points);
-        Polyline(largeDc, list.data(), static_cast<int>(list.size()));
-        SelectObject(largeDc, previous);
-        DeleteObject(pen);
+    const auto roundPen = [&](double width, form::Colour colour) {
+        LOGBRUSH brush{BS_SOLID, ToColorRef(colour), 0};
+        return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                            static_cast<DWORD>(std::max(1, Round(width * unit))), &brush, 0, nullptr);
     };
-    switch (glyph) {
-    case ButtonGlyph::Ok:
-        stroke(RGB(0, 128, 0), 2.6, {{at(2.5), at(8.5)}, {at(6.5), at(12.5)}, {at(13.5), at(3.5)}});
-        break;
-    case ButtonGlyph::Cancel:
-        stroke(RGB(200, 0, 0), 2.6, {{at(3.5), at(3.5)}, {at(12.5), at(12.5)}});
-        stroke(RGB(200, 0, 0), 2.6, {{at(12.5), at(3.5)}, {at(3.5), at(12.5)}});
-        break;
-    case ButtonGlyph::Close: {
-        // A door frame with the door swung open towards the viewer.
-        stroke(RGB(0, 0, 0), 1.2, {{at(4.5), at(1.5)}, {at(13.5), at(1.5)}, {at(13.5), at(14.5)},
-                                   {at(4.5), at(14.5)}, {at(4.5), at(1.5)}});
-        const std::vector<POINT> door = {{at(4.5), at(1.5)}, {at(9.5), at(3.5)}, {at(9.5), at(15.5)},
-                                         {at(4.5), at(14.5)}};
-        HBRUSH wood = CreateSolidBrush(RGB(128, 64, 0));
-        HPEN outline = CreatePen(PS_SOLID, at(1.2), RGB(0, 0, 0));
-        const HGDIOBJ previousBrush = SelectObject(largeDc, wood);
-        const HGDIOBJ previousPen = SelectObject(largeDc, outline);
-        Polygon(largeDc, door.data(), static_cast<int>(door.size()));
-        HBRUSH knob = CreateSolidBrush(RGB(255, 220, 0));
-        SelectObject(largeDc, knob);
-        SelectObject(largeDc, GetStockObject(NULL_PEN));
-        Ellipse(largeDc, at(7.3), at(7.9), at(9.1), at(9.7));
-        SelectObject(largeDc, previousPen);
+    const form::GlyphShapes& shapes = form::ShapesOf(glyph);
+    {
+        const HGDIOBJ previousBrush = SelectObject(largeDc, GetStockObject(NULL_BRUSH));
+        for (const form::GlyphStroke& stroke : shapes.strokes) {
+            const Selected pen(largeDc, roundPen(stroke.width, stroke.colour));
+            std::vector<POINT> list = points(stroke.points);
+            if (stroke.closed) {
+                Polygon(largeDc, list.data(), static_cast<int>(list.size()));
+            } else {
+                Polyline(largeDc, list.data(), static_cast<int>(list.size()));
+            }
+        }
         SelectObject(largeDc, previousBrush);
-        DeleteObject(knob);
-        DeleteObject(outline);
-        DeleteObject(wood);
-        break;
     }
+    for (const form::GlyphPolygon& polygon : shapes.polygons) {
+        const Selected fill(largeDc, CreateSolidBrush(ToColorRef(polygon.fill)));
+        const Selected pen(largeDc, roundPen(polygon.outlineWidth, polygon.outline));
+        const std::vector<POINT> list = points(polygon.points);
+        Polygon(largeDc, list.data(), static_cast<int>(list.size()));
+    }
+    {
+        const HGDIOBJ previousPen = SelectObject(largeDc, GetStockObject(NULL_PEN));
+        for (const form::GlyphDisc& disc : shapes.discs) {
+            const Selected fill(largeDc, CreateSolidBrush(ToColorRef(disc.colour)));
+            // Ellipse leaves out the right and bottom edge: one pixel more makes it round.
+            Ellipse(largeDc, at(disc.centre.x - disc.radius), at(disc.centre.y - disc.radius),
+                    at(disc.centre.x + disc.radius) + 1, at(disc.centre.y + disc.radius) + 1);
+        }
+        SelectObject(largeDc, previousPen);
     }
 
     // Reduced with averaging; what stayed pure white is transparent.

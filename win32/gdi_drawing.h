@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "form/colours.h"
+#include "form/layout.h"
 
 // The window's drawn parts in GDI, at any screen scale: the network picture and the buttons'
 // glyphs.
@@ -15,9 +16,8 @@ COLORREF ToColorRef(form::Colour colour);
 // multiplied by scale; font is the window's sans font face name.
 void DrawNetworkPicture(HDC dc, double scale, const wchar_t* fontFace);
 
-enum class ButtonGlyph { Ok, Cancel, Close };
-
-// The glyph as an icon of size x size pixels (16 at 96 dots per inch); the caller destroys it.
-HICON CreateGlyphIcon(ButtonGlyph glyph, int size);
+// The glyph's shapes (form::ShapesOf) as an icon of size x size pixels (16 at 96 dots per inch);
+// the caller destroys it.
+HICON CreateGlyphIcon(form::Glyph glyph, int size);
 
 }  // namespace korvalin::win32

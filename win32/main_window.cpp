@@ -11,6 +11,7 @@
 #include <oleacc.h>
 
 #include "core/decimal_separator.h"
+#include "form/glyphs.h"
 #include "win32/gdi_drawing.h"
 #include "win32/text.h"
 
@@ -26,19 +27,15 @@ constexpr const wchar_t* kWindowClass = L"TForm1";
 constexpr int kFirstControlId = 100;
 constexpr int kFirstDirectionItemId = 200;
 
-// The window's sans font: the one it was designed in where the system has it, else the nearest.
-// "Microsoft Sans Serif" is the scalable twin of the old bitmap font "MS Sans Serif", which has
-// only a few fixed sizes; Tahoma is the next of kin on every Windows.
+// The window's sans font: the first of the layout's families the system has, else the system's
+// dialog font.
 const std::wstring& FontFace()
 {
     static const std::wstring face = [] {
-        std::vector<std::wstring> candidates = {L"Microsoft Sans Serif", L"MS Sans Serif", L"Tahoma"};
-        for (const std::string_view family : form::kFontFamilies) {
-            candidates.push_back(Wide(family));
-        }
         HDC dc = GetDC(nullptr);
         std::wstring found = L"MS Shell Dlg 2";
-        for (const std::wstring& candidate : candidates) {
+        for (const std::string_view family : form::kFontFamilies) {
+            const std::wstring candidate = Wide(family);
             LOGFONTW wanted{};
             wanted.lfCharSet = DEFAULT_CHARSET;
             lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
@@ -75,16 +72,6 @@ HFONT MakeFont(int pixels, bool bold)
 std::size_t IndexOf(const ControlLayout& layout)
 {
     return static_cast<std::size_t>(&layout - kControls.data());
-}
-
-// Where the direction items stand inside the radio group: stacked, each half of the space below
-// a thin top margin.
-form::Rect DirectionItemBounds(const form::Rect& group, std::size_t index)
-{
-    constexpr int kMargin = 6;
-    const int height = (group.height - 2 * kMargin) / static_cast<int>(form::kDirectionItems.size());
-    // The item texts nearly fill the group's width: the items reach to its right frame.
-    return {group.left + 4, group.top + kMargin + static_cast<int>(index) * height, group.width - 6, height};
 }
 
 std::wstring WindowText(HWND window)
@@ -126,7 +113,7 @@ TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
     CreateControls();
     AnnotateForScreenReaders();
     ApplyScale();
-    Render();
+    Draw();
     PlaceWindow(showCommand);
 }
 
@@ -271,9 +258,10 @@ void TForm1::ApplyScale()
     for (HICON glyph : glyphs_) {
         DestroyIcon(glyph);
     }
-    const int glyphSize = Scaled(16);
-    glyphs_ = {CreateGlyphIcon(ButtonGlyph::Close, glyphSize), CreateGlyphIcon(ButtonGlyph::Ok, glyphSize),
-               CreateGlyphIcon(ButtonGlyph::Cancel, glyphSize)};
+    const int glyphSize = Scaled(static_cast<int>(form::kGlyphGrid));
+    for (const form::Glyph glyph : {form::Glyph::Close, form::Glyph::Ok, form::Glyph::Cancel}) {
+        glyphs_.at(static_cast<std::size_t>(glyph)) = CreateGlyphIcon(glyph, glyphSize);
+    }
 
     HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size() + directionItems_.size()));
     const auto place = [&](HWND control, const form::Rect& bounds) {
@@ -289,11 +277,14 @@ void TForm1::ApplyScale()
         HFONT font = layout.font == form::FontSize::Large ? largeFont_ : smallFont_;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(layout.bold ? boldFont_ : font), FALSE);
         if (layout.kind == ControlKind::Button) {
-            SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(GlyphOf(layout.focusControl)));
+            SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(GlyphIcon(layout.focusControl)));
         }
         if (layout.kind == ControlKind::RadioGroup) {
             for (std::size_t item = 0; item < directionItems_.size(); ++item) {
-                place(directionItems_[item], DirectionItemBounds(bounds, item));
+                form::Rect itemBounds = form::DirectionItemBounds(item);
+                itemBounds.left += bounds.left;
+                itemBounds.top += bounds.top;
+                place(directionItems_[item], itemBounds);
                 SendMessageW(directionItems_[item], WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
             }
         }
@@ -394,24 +385,26 @@ void TForm1::SelectWholeText(HWND edit)
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
-void TForm1::Apply(const form::WindowState& next)
+void TForm1::Show(const form::WindowState& next)
 {
-    state_ = next;
-    Render();
-    if (state_.error) {
-        const std::string message = *state_.error;
-        state_ = form::AcknowledgeError(state_);
-        reporter_.Report(message);
-    }
-    if (state_.closeRequested && window_ != nullptr) {
+    form::ShowEvent(state_, next, *this, reporter_);
+}
+
+void TForm1::Keep(const form::WindowState& state)
+{
+    state_ = state;
+}
+
+void TForm1::CloseWindow()
+{
+    if (window_ != nullptr) {
         DestroyWindow(window_);
     }
 }
 
-void TForm1::Render()
+void TForm1::Draw()
 {
-    const bool wasRendering = rendering_;
-    rendering_ = true;
+    const OwnDrawing drawing(*this);
     for (std::size_t index = 0; index < kFieldCount; ++index) {
         const auto field = static_cast<Field>(index);
         const form::FieldState& wanted = state_.field(field);
@@ -448,7 +441,7 @@ void TForm1::Render()
     }
     SendMessageW(ControlWindow(Control::Rges_CheckBox1), BM_SETCHECK, state_.withTotal ? BST_CHECKED : BST_UNCHECKED,
                  0);
-    RenderFocus();
+    DrawFocus();
     const Control defaultButton = form::DefaultButton(state_);
     for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
         const WPARAM style = button == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
@@ -457,10 +450,9 @@ void TForm1::Render()
             SendMessageW(control, BM_SETSTYLE, style, TRUE);
         }
     }
-    rendering_ = wasRendering;
 }
 
-void TForm1::RenderFocus()
+void TForm1::DrawFocus()
 {
     if (state_.focus == Control::None) {
         return;
@@ -471,7 +463,7 @@ void TForm1::RenderFocus()
     }
     if (GetActiveWindow() != window_) {
         // Given when the window is active again.
-        focusBeforeDeactivation_ = wanted;
+        focusToRestore_ = wanted;
         return;
     }
     SetFocus(wanted);
@@ -490,37 +482,37 @@ bool TForm1::PreTranslate(MSG& message)
         const form::Modifiers modifiers{(GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0,
                                         (GetKeyState(VK_MENU) & 0x8000) != 0};
         const form::Key key = message.wParam == VK_RETURN ? form::Key::Enter : form::Key::Escape;
-        RunGuarded(reporter_, [&] { Apply(form::PressKey(state_, key, modifiers)); });
-        return true;
+        if (form::WindowTakesKey(key, modifiers)) {
+            RunGuarded(reporter_, [&] { Show(form::PressKey(state_, key, modifiers)); });
+            return true;
+        }
+        // Not for the dialog manager either: it would click the focused or default button on
+        // Ctrl+Enter, deciding what the form leaves undone. The key goes its ordinary way, to the
+        // focused control and the system.
+        return false;
     }
-    const bool keyboard = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
-    keyboardNavigation_ = keyboard;
+    focusByKey_ = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
     const bool handled = IsDialogMessageW(window_, &message) != FALSE;
-    keyboardNavigation_ = false;
+    focusByKey_ = false;
     return handled;
 }
 
-LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void TForm1::RestoreFocus()
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    if (focusToRestore_ != nullptr && IsWindow(focusToRestore_) != FALSE) {
+        restoringFocus_ = true;
+        SetFocus(focusToRestore_);
+        restoringFocus_ = false;
     }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr || form->window_ == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    bool handledFully = false;
-    RunGuarded(form->reporter_, [&] {
-        result = form->Handle(message, wParam, lParam);
-        handledFully = true;
-    });
-    return handledFully ? result : DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (window_ == nullptr) {
+        // Messages before CreateWindowExW has returned (WM_NCCREATE, WM_CREATE, the first
+        // WM_SIZE) and after WM_DESTROY: the controls do not exist.
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     switch (message) {
     case WM_COMMAND:
         if (lParam != 0) {
@@ -533,11 +525,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         // The window itself never keeps the focus: it goes back to the control that had it.
-        if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) != FALSE) {
-            restoringFocus_ = true;
-            SetFocus(focusBeforeDeactivation_);
-            restoringFocus_ = false;
-        }
+        RestoreFocus();
         return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -562,14 +550,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTINGCHANGE:
         // "intl": the user changed the regional settings; numbers are read the new way from now on.
         if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
-            Apply(form::ChangeDecimalSeparator(state_, ReadLocaleDecimalSeparator()));
+            Show(form::ChangeDecimalSeparator(state_, ReadLocaleDecimalSeparator()));
         }
         break;
     case WM_SYSCOLORCHANGE:
         InvalidateRect(window_, nullptr, TRUE);
         break;
     case WM_CLOSE:
-        Apply(form::Close(state_));
+        Show(form::Close(state_));
         return 0;
     case WM_DESTROY:
         if (accessibility_ != nullptr) {
@@ -590,14 +578,14 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TForm1::OnCommand(HWND control, WORD notification)
 {
-    if (rendering_) {
+    if (ownDrawing_) {
         return;
     }
     const Control which = ControlOfWindow(control);
     switch (notification) {
     case EN_CHANGE:
         if (const auto field = form::FieldOf(which)) {
-            Apply(form::EditText(state_, *field, Utf8(WindowText(control))));
+            Show(form::EditText(state_, *field, Utf8(WindowText(control))));
         }
         break;
     case EN_SETFOCUS:
@@ -605,7 +593,7 @@ void TForm1::OnCommand(HWND control, WORD notification)
         // How the focus came: a key the dialog manager handled, the window coming back to the
         // front, or else the mouse.
         form::FocusReason reason = form::FocusReason::Mouse;
-        if (keyboardNavigation_) {
+        if (focusByKey_) {
             reason = form::FocusReason::Keyboard;
         } else if (restoringFocus_) {
             reason = form::FocusReason::WindowActivation;
@@ -614,7 +602,7 @@ void TForm1::OnCommand(HWND control, WORD notification)
             SelectWholeText(control);
         }
         if (which != Control::None && which != state_.focus) {
-            Apply(form::MoveFocus(state_, which));
+            Show(form::MoveFocus(state_, which));
         }
         break;
     }
@@ -622,11 +610,11 @@ void TForm1::OnCommand(HWND control, WORD notification)
         if (which == Control::RadioGroup1) {
             const auto item = static_cast<std::size_t>(
                 std::find(directionItems_.begin(), directionItems_.end(), control) - directionItems_.begin());
-            Apply(form::SelectDirection(state_, static_cast<Direction>(item)));
+            Show(form::SelectDirection(state_, static_cast<Direction>(item)));
         } else if (which == Control::Rges_CheckBox1) {
-            Apply(form::SetTotalOption(state_, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED));
+            Show(form::SetTotalOption(state_, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED));
         } else if (which == Control::BitBtn1 || which == Control::BitBtn2 || which == Control::BitBtn3) {
-            Apply(form::ClickButton(state_, which));
+            Show(form::ClickButton(state_, which));
         }
         break;
     default:
@@ -639,31 +627,20 @@ void TForm1::OnActivate(bool active)
     if (!active) {
         HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus) != FALSE) {
-            focusBeforeDeactivation_ = focus;
+            focusToRestore_ = focus;
         }
         return;
     }
     if (!state_.activated) {
-        Apply(form::Activate(state_));
+        Show(form::Activate(state_));
         return;
     }
-    if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_) != FALSE) {
-        restoringFocus_ = true;
-        SetFocus(focusBeforeDeactivation_);
-        restoringFocus_ = false;
-    }
+    RestoreFocus();
 }
 
-HICON TForm1::GlyphOf(Control button) const
+HICON TForm1::GlyphIcon(Control button) const
 {
-    switch (button) {
-    case Control::BitBtn1:
-        return glyphs_[0];
-    case Control::BitBtn2:
-        return glyphs_[1];
-    default:
-        return glyphs_[2];
-    }
+    return glyphs_.at(static_cast<std::size_t>(form::GlyphOf(button)));
 }
 
 void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
@@ -691,9 +668,10 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
         if (!layout.text.empty()) {
             const std::wstring text = Wide(layout.text);
-            RECT caption{bounds.left + Scaled(8), bounds.top, bounds.right, bounds.top + metrics.tmHeight};
+            RECT caption{bounds.left + Scaled(form::kGroupCaptionInset), bounds.top, bounds.right,
+                         bounds.top + metrics.tmHeight};
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-            caption.right += Scaled(4);
+            caption.right += Scaled(form::kGroupCaptionPadding);
             FillRect(dc, &caption, Brush(ToColorRef(layout.background)));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, ToColorRef(layout.textColour));

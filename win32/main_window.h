@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include "form/after_event.h"
 #include "form/layout.h"
 #include "form/main_form.h"
+#include "win32/base_window.h"
 #include "win32/error_reporting.h"
 
 struct IAccPropServices;
@@ -16,7 +18,7 @@ struct IAccPropServices;
 // the form decides, this class only draws and forwards.
 namespace korvalin::win32 {
 
-class TForm1 {
+class TForm1 final : public BaseWindow<TForm1>, private form::WindowView {
 public:
     // showCommand: SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE, or anything else for the normal size.
     TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand);
@@ -32,8 +34,9 @@ public:
     bool PreTranslate(MSG& message);
 
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    friend BaseWindow<TForm1>;
+    ErrorReporter& Reporter() { return reporter_; }
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, WORD notification);
     void OnActivate(bool active);
 
@@ -42,10 +45,14 @@ private:
     void ApplyScale();
     void PlaceWindow(int showCommand);
 
-    // Takes the state an event gave and shows it.
-    void Apply(const form::WindowState& next);
-    void Render();
-    void RenderFocus();
+    // Shows the state an event gave, through the one step after every event (form::ShowEvent).
+    void Show(const form::WindowState& next);
+    // form::WindowView
+    void Keep(const form::WindowState& state) override;
+    void Draw() override;
+    void CloseWindow() override;
+    void DrawFocus();
+    void RestoreFocus();
 
     [[nodiscard]] int Scaled(int pixels) const;
     [[nodiscard]] form::Rect WindowBounds(const form::ControlLayout& layout) const;
@@ -55,7 +62,7 @@ private:
     HBRUSH Brush(COLORREF colour);
     void PaintBackground(HDC dc);
     void DrawItem(const DRAWITEMSTRUCT& item);
-    [[nodiscard]] HICON GlyphOf(form::Control button) const;
+    [[nodiscard]] HICON GlyphIcon(form::Control button) const;
     LRESULT ControlColours(HDC dc, HWND control);
     void SelectWholeText(HWND edit);
 
@@ -69,14 +76,35 @@ private:
     HFONT smallFont_ = nullptr;
     HFONT largeFont_ = nullptr;
     HFONT boldFont_ = nullptr;
-    std::array<HICON, 3> glyphs_{};
+    std::array<HICON, 4> glyphs_{};  // by form::Glyph; none for Glyph::None
     std::map<COLORREF, HBRUSH> brushes_;
     IAccPropServices* accessibility_ = nullptr;
 
-    bool rendering_ = false;        // notifications caused by Render are not the user's doing
-    bool keyboardNavigation_ = false;  // the dialog manager is moving the focus for a key
-    bool restoringFocus_ = false;   // the window is being activated again
-    HWND focusBeforeDeactivation_ = nullptr;
+    // Our own drawing echoes back: setting a field's text sends EN_CHANGE, checking a radio item
+    // BN_CLICKED, giving the focus EN_SETFOCUS. Those notifications are not the user's input and
+    // must not go to the form as events. Every call that changes a control on the program's
+    // behalf runs inside an OwnDrawing scope; OnCommand drops what arrives meanwhile.
+    class OwnDrawing {
+    public:
+        explicit OwnDrawing(TForm1& form) : form_(form), outer_(form.ownDrawing_) { form_.ownDrawing_ = true; }
+        OwnDrawing(const OwnDrawing&) = delete;
+        OwnDrawing& operator=(const OwnDrawing&) = delete;
+        ~OwnDrawing() { form_.ownDrawing_ = outer_; }
+
+    private:
+        TForm1& form_;
+        bool outer_;
+    };
+    bool ownDrawing_ = false;
+
+    // Not echo guards but the reason of a focus change the user made, which the form needs
+    // (form::FocusReason): the dialog manager moves the focus for Tab, the arrow keys and
+    // accelerators while PreTranslate hands it a key message ...
+    bool focusByKey_ = false;
+    // ... and the control that had the focus when the window was last deactivated gets it back
+    // when the window is activated again (FocusReason::WindowActivation).
+    HWND focusToRestore_ = nullptr;
+    bool restoringFocus_ = false;
 };
 
 }  // namespace korvalin::win32

@@ -2,21 +2,26 @@
 
 #include <string>
 
-#include "win32/error_box.h"
+#include "form/layout.h"
 #include "win32/text.h"
 
 namespace {
 
-using korvalin::win32::ApplicationTitle;
+// The error box's caption, from the executable's path as Windows reports it (UTF-16, taken to
+// UTF-8 for the form and back for the caption), as the program takes it.
+std::wstring TitleOf(const std::wstring& path)
+{
+    return korvalin::win32::Wide(korvalin::form::ApplicationTitle(korvalin::win32::Utf8(path)));
+}
 
-// The error box's caption, from the executable's path as Windows reports it.
 TEST(ApplicationTitleTest, NameCutAtFirstDotAndLowerCasedAfterItsFirstCharacter)
 {
-    EXPECT_EQ(ApplicationTitle(L"C:\\Program Files\\Korvalin\\korvalin.exe"), L"korvalin");
-    EXPECT_EQ(ApplicationTitle(L"C:\\Tools\\Demo.Tool.exe"), L"Demo");
-    EXPECT_EQ(ApplicationTitle(L"D:/bin/MYCALC.exe"), L"Mycalc");
-    EXPECT_EQ(ApplicationTitle(L"\\\\server\\share\\ÄRGER.EXE"), L"Ärger");
-    EXPECT_EQ(ApplicationTitle(L"C:\\x.exe"), L"x");
+    EXPECT_EQ(TitleOf(L"C:\\Program Files\\Korvalin\\korvalin.exe"), L"korvalin");
+    EXPECT_EQ(TitleOf(L"C:\\Tools\\Demo.Tool.exe"), L"Demo");
+    EXPECT_EQ(TitleOf(L"D:/bin/MYCALC.exe"), L"Mycalc");
+    EXPECT_EQ(TitleOf(L"\\\\server\\share\\\u00C4RGER.\u00C9X\u00C9"), L"\u00C4rger");
+    EXPECT_EQ(TitleOf(L"C:\\Programme\\\u00DCBUNG\u00D6L.exe"), L"\u00DCbung\u00F6l");
+    EXPECT_EQ(TitleOf(L"C:\\x.exe"), L"x");
 }
 
 // Texts cross between the form (UTF-8) and the wide API unchanged, also beyond the BMP.

@@ -12,6 +12,7 @@ for the condition it names, with a deadline only a broken run reaches.
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -57,6 +58,13 @@ def xdotool(*arguments):
 def visible_window(name):
     found = xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
     return found[0] if found else None
+
+
+def probe(options):
+    """What the window shows, read from outside by window_probe.exe (one JSON line)."""
+    result = subprocess.run([options.wine_run, options.prefix, options.probe], input=b"\n", capture_output=True,
+                            check=True)
+    return json.loads(result.stdout.decode("utf-8").strip().splitlines()[-1])
 
 
 def clipboard():
@@ -274,6 +282,25 @@ def total_and_error_boxes(options, report):
         program.type("20")
         program.keys("Return")
         report.check("the total of 40, 60, 20 with R4 10 and R5 20", program.field("Rges"), "30.7142857143")
+        # A paste of 100,000 digits: the box shows the quote shortened in its middle and appears at
+        # once (it once laid the whole text out for minutes); its last words stand; Ctrl+C copies
+        # the whole message.
+        digits = "1234567890" * 10000
+        program.click(FIELDS["Rd1"])
+        report.check("100,000 digits pasted into Rd1", program.paste(digits) == digits, True)
+        program.keys("Return")
+        box = wait_for("the error box for 100,000 digits", lambda: visible_window("korvalin"))
+        wait_for("the error box to be active", lambda: xdotool("getactivewindow") == box)
+        report.check("the box shows the quote shortened to 300 characters", probe(options)["box"],
+                     "'" + digits[:150] + "\u2026" + digits[-150:] + "' ist kein gültiger Gleitkommawert.")
+        report.check("Ctrl+C in the box copies the whole message", program.copy("ctrl+c"),
+                     "'" + digits + "' ist kein gültiger Gleitkommawert.")
+        program.keys("Return")
+        wait_for("the error box to close", lambda: visible_window("korvalin") is None)
+        wait_for("the main window to be active again", lambda: xdotool("getactivewindow") == program.window)
+        program.click(FIELDS["Rd1"])
+        program.keys("ctrl+a")
+        program.type("40")
         # "Schließen" by its accelerator ends the program with exit code 0 as well.
         program.keys("alt+c")
         report.check("Alt+C (Schließen) ends the program with exit code 0", program.end(), 0)
@@ -341,6 +368,7 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--exe", required=True)
     parser.add_argument("--calc", required=True, help="the console tool of this machine")
+    parser.add_argument("--probe", required=True, help="window_probe.exe, which reads what the window shows")
     options = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("window_test.py: DISPLAY is not set; run it through the X runner")
