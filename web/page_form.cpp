@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/decimal_separator.h"
 #include "form/after_event.h"
 #include "form/error_reporting.h"
 #include "form/glyphs.h"
@@ -458,7 +457,7 @@ PageForm::PageForm(char decimalSeparator) : state_(form::StartState(decimalSepar
 
 char PageForm::SeparatorOf(std::string_view decimalText)
 {
-    if (decimalText.size() == 1 && IsUsableDecimalSeparator(decimalText.front())) {
+    if (decimalText.size() == 1 && form::IsUsableSeparator(decimalText.front())) {
         return decimalText.front();
     }
     return '.';

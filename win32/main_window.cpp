@@ -10,7 +10,6 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include "core/decimal_separator.h"
 #include "form/glyphs.h"
 #include "win32/gdi_drawing.h"
 #include "win32/text.h"
@@ -86,7 +85,7 @@ std::wstring WindowText(HWND window)
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
-    : reporter_(reporter), state_(form::StartState(ReadLocaleDecimalSeparator()))
+    : reporter_(reporter), state_(form::StartState(form::UserDecimalSeparator()))
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -550,7 +549,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTINGCHANGE:
         // "intl": the user changed the regional settings; numbers are read the new way from now on.
         if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
-            Show(form::ChangeDecimalSeparator(state_, ReadLocaleDecimalSeparator()));
+            Show(form::ChangeDecimalSeparator(state_, form::UserDecimalSeparator()));
         }
         break;
     case WM_SYSCOLORCHANGE:
