@@ -127,9 +127,11 @@ WindowState Activate(const WindowState& state)
 WindowState Calculate(const WindowState& state)
 {
     WindowState next = state;
+    next.calculated = false;
     StateFieldSet fields(next);
     try {
         CalculationRun(fields, next.direction, next.withTotal, next.decimalSeparator);
+        next.calculated = true;
     } catch (const CalcError& error) {
         next.error = error.message();
     }

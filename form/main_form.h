@@ -71,6 +71,9 @@ struct WindowState {
     // shows it through ErrorBoxText, which adds the final full stop.
     std::optional<std::string> error;
     bool closeRequested = false;  // "Schließen" was pressed: the view closes the window
+    // A calculation ran without failure: the view announces its results (see after_event.h). Set
+    // even when the results are the same as before, so every run is announced once.
+    bool calculated = false;
 
     [[nodiscard]] const FieldState& field(Field which) const { return fields.at(static_cast<std::size_t>(which)); }
     FieldState& field(Field which) { return fields.at(static_cast<std::size_t>(which)); }

@@ -129,6 +129,20 @@ export function BuildWindow(layout, selectsWholeTextOnProgramFocus) {
   document.getElementById('caption').textContent = layout.caption;
   document.title = layout.caption;
 
+  // A viewport narrower than the window (a phone) shows the window whole, scaled down to its
+  // width as a browser scales a page laid out for a wider screen; the layout inside stays as
+  // designed, and zoom (unlike a transform) lays the text out again at the smaller size, crisp.
+  const program = document.getElementById('program');
+  const windowWidth = layout.clientWidth + 2;  // the window's one-pixel border on either side
+  function FitToViewport() {
+    const body = getComputedStyle(document.body);
+    const room = document.documentElement.clientWidth - parseFloat(body.marginLeft) - parseFloat(body.marginRight);
+    const scale = Math.min(1, room / windowWidth);
+    program.style.zoom = scale < 1 ? String(scale) : '';
+  }
+  FitToViewport();
+  window.addEventListener('resize', FitToViewport);
+
   // Creates the controls; the focusable ones go into the document in tab order, so Tab walks
   // them as the window does, and each keeps its place by its coordinates and its layer by its
   // creation index.
@@ -166,6 +180,8 @@ export function BuildWindow(layout, selectsWholeTextOnProgramFocus) {
       case 'edit':
         element = Place(document.createElement('input'), control, layout);
         element.type = 'text';
+        // A phone's keypad with digits and the decimal separator.
+        element.inputMode = 'decimal';
         element.spellcheck = false;
         element.autocomplete = 'off';
         element.setAttribute('aria-label', control.accessibleName);
@@ -312,11 +328,21 @@ export function BuildWindow(layout, selectsWholeTextOnProgramFocus) {
   function Reopen() {
     ended.hidden = true;
     root.hidden = false;
+    announcement.replaceChildren();
+  }
+
+  // The results of a calculation, said once by a screen reader while the focus stays where it
+  // is. A new node each time, so that the same results after another run are said again.
+  const announcement = document.getElementById('announcement');
+  function Announce(text) {
+    const said = document.createElement('span');
+    said.textContent = text;
+    announcement.replaceChildren(said);
   }
 
   return {
     root, dialog, ok, errorBox, ended, elements, radios, checkbox, fieldInputs,
-    Draw, OpenErrorBox, CloseErrorBox, CloseWindow, Reopen,
+    Draw, Announce, OpenErrorBox, CloseErrorBox, CloseWindow, Reopen,
   };
 }
 

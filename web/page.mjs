@@ -17,13 +17,16 @@ function DecimalText() {
 function StartPage(api) {
   const view = BuildWindow(api.layout, () => api.selectsTextOnEntry('Program'));
 
-  // One event, then what the form says follows it, in the form's order only: draw, open the
-  // error box, close.
+  // One event, then what the form says follows it, in the form's order only: draw, announce the
+  // results, open the error box, close.
   function Forward(event) {
     event();
     const state = api.state();
     if (state.step.draw) {
       view.Draw(state);
+    }
+    if (state.step.announcement !== null) {
+      view.Announce(state.step.announcement);
     }
     if (state.step.error) {
       view.OpenErrorBox(state.step.error);

@@ -441,6 +441,12 @@ std::string BuildState(const form::WindowState& state, const PageForm::Effects& 
     object.String("defaultButton", ControlName(form::DefaultButton(state)));
     Object step(object.Member("step"));
     step.Bool("draw", effects.draw);
+    std::string& announcement = step.Member("announcement");
+    if (effects.announcement) {
+        AppendString(announcement, *effects.announcement);
+    } else {
+        announcement += "null";
+    }
     std::string& error = step.Member("error");
     if (effects.error) {
         AppendError(error, *effects.error);
@@ -484,6 +490,7 @@ public:
     void Keep(const form::WindowState& state) override { state_ = state; }
     void Draw() override { effects_.draw = true; }
     void CloseWindow() override { effects_.close = true; }
+    void Announce(const std::string& text) override { effects_.announcement = text; }
     void Report(const std::string& message) override { effects_.error = form::ErrorBoxFor(message); }
 
 private:

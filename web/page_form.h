@@ -58,9 +58,10 @@ public:
 
     // The state kept after the last event (field texts and styles, direction, total option,
     // focus, the button Enter clicks) and what the page does after that event, in this order:
-    // draw the state when "draw", open the error box with "error" (the text shown, split around
-    // the quoted field text, and the exact text Ctrl+C copies), close when "close". Valid until
-    // the next call.
+    // draw the state when "draw", say "announcement" (null after any event but a calculation
+    // without failure) in the live region, open the error box with "error" (the text shown, split
+    // around the quoted field text, and the exact text Ctrl+C copies), close when "close". Valid
+    // until the next call.
     const std::string& StateJson();
 
     // Runs one event on the state through form::RunGuarded and form::ShowEvent. Never throws: a
@@ -75,6 +76,7 @@ public:
     // What the page carries out after the last event (form::ViewStep as the page sees it).
     struct Effects {
         bool draw = false;
+        std::optional<std::string> announcement;
         std::optional<form::ErrorBoxContent> error;
         bool close = false;
     };

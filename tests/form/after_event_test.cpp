@@ -12,6 +12,8 @@
 namespace korvalin::form {
 namespace {
 
+constexpr const char* kStartAnnouncement = "Rs1 20.0000000000, Rs2 10.0000000000, Rs3 6.6666666667";
+
 WindowState Started()
 {
     return Activate(StartState('.'));
@@ -22,6 +24,8 @@ TEST(AfterEventTest, SaysWhatTheViewDoes)
     const WindowState start = Started();
     WindowState bad = start;
     bad.field(Field::Rd2).text = "abc";
+    // The state a view keeps after a run.
+    const WindowState calculated = AfterEvent(start, Calculate(start)).state;
     struct Case {
         const char* name;
         WindowState before;
@@ -29,13 +33,20 @@ TEST(AfterEventTest, SaysWhatTheViewDoes)
         bool draw;
         std::optional<std::string> report;
         bool close;
+        std::optional<std::string> announcement;
     };
     const Case cases[] = {
-        {"nothing changed", start, start, false, std::nullopt, false},
-        {"focus moved", start, MoveFocus(start, Control::Edit2), true, std::nullopt, false},
-        {"calculated", start, Calculate(start), true, std::nullopt, false},
-        {"failed calculation", bad, Calculate(bad), true, "'abc' ist kein gültiger Gleitkommawert", false},
-        {"close", start, ClickButton(start, Control::BitBtn1), true, std::nullopt, true},
+        {"nothing changed", start, start, false, std::nullopt, false, std::nullopt},
+        {"focus moved", start, MoveFocus(start, Control::Edit2), true, std::nullopt, false, std::nullopt},
+        {"calculated", start, Calculate(start), true, std::nullopt, false, kStartAnnouncement},
+        // Nothing to draw, but the run is announced again: the user asked for it.
+        {"calculated again", calculated, Calculate(calculated), false,
+         std::nullopt, false, kStartAnnouncement},
+        {"Enter calculates", start, PressKey(start, Key::Enter, {}), true, std::nullopt, false, kStartAnnouncement},
+        {"failed calculation", bad, Calculate(bad), true, "'abc' ist kein gültiger Gleitkommawert", false,
+         std::nullopt},
+        {"cleared", calculated, Clear(calculated), true, std::nullopt, false, std::nullopt},
+        {"close", start, ClickButton(start, Control::BitBtn1), true, std::nullopt, true, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,12 +54,16 @@ TEST(AfterEventTest, SaysWhatTheViewDoes)
         EXPECT_EQ(step.draw, c.draw);
         EXPECT_EQ(step.report, c.report);
         EXPECT_EQ(step.close, c.close);
-        // The kept state carries neither the error nor the request: both are done once.
+        EXPECT_EQ(step.announcement, c.announcement);
+        // The kept state carries neither the error, the request nor the calculation's mark: each is
+        // done once.
         EXPECT_FALSE(step.state.error);
         EXPECT_FALSE(step.state.closeRequested);
+        EXPECT_FALSE(step.state.calculated);
         WindowState expected = c.after;
         expected.error.reset();
         expected.closeRequested = false;
+        expected.calculated = false;
         EXPECT_EQ(step.state, expected);
     }
 }
@@ -61,6 +76,8 @@ TEST(AfterEventTest, ResultsWrittenBeforeAFailureAreDrawn)
     EXPECT_TRUE(step.draw);
     EXPECT_EQ(step.state.field(Field::Rs1).text, "20.0000000000");
     EXPECT_EQ(step.report, "'x' ist kein gültiger Gleitkommawert");
+    // The error box speaks for itself; half the results are not announced.
+    EXPECT_FALSE(step.announcement);
 }
 
 // Records what the step asks of the view and the reporter, with the state the view keeps at the
@@ -70,6 +87,7 @@ public:
     void Keep(const WindowState& state) override { kept = state; }
     void Draw() override { calls.push_back("draw"); }
     void CloseWindow() override { calls.push_back("close"); }
+    void Announce(const std::string& text) override { calls.push_back("announce " + text); }
     void Report(const std::string& message) override
     {
         // While the box is open the view already answers from a state without the error.
@@ -80,8 +98,13 @@ public:
     std::vector<std::string> calls;
 };
 
-TEST(ShowEventTest, DrawsThenReportsThenCloses)
+TEST(ShowEventTest, DrawsThenAnnouncesOrReportsThenCloses)
 {
+    RecordingView calculating;
+    ShowEvent(Started(), Calculate(Started()), calculating, calculating);
+    EXPECT_EQ(calculating.calls, (std::vector<std::string>{"draw", std::string("announce ") + kStartAnnouncement}));
+    EXPECT_FALSE(calculating.kept.calculated);
+
     WindowState bad = Started();
     bad.field(Field::Rd1).text = "";
     RecordingView view;
@@ -96,7 +119,7 @@ TEST(ShowEventTest, DrawsThenReportsThenCloses)
 
     RecordingView idle;
     ShowEvent(start, PressKey(start, Key::Escape, {.shift = true}), idle, idle);
-    EXPECT_TRUE(idle.calls.empty());
+    EXPECT_EQ(idle.calls, std::vector<std::string>{});
     EXPECT_EQ(idle.kept, start);
 }
 

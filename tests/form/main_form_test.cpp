@@ -102,9 +102,10 @@ TEST_P(CalculateTest, WritesResultsOrKeepsTheMessage)
     const WindowState after = Calculate(state);
     EXPECT_EQ(TextsOf(after), row.after);
     EXPECT_EQ(after.error, row.error);
-    // a calculation changes nothing but texts and the message
+    // a calculation changes nothing but texts, the message and the mark of a run without failure
     WindowState expected = WithTexts(state, row.after);
     expected.error = row.error;
+    expected.calculated = !row.error;
     EXPECT_EQ(after, expected);
 }
 

@@ -1,0 +1,179 @@
+// The page on a phone (tapped, not clicked), for a screen reader, on paper and in a dark colour
+// scheme, in Debian's Chromium.
+//   node --test screens_test.mjs        (after make web)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { LaunchBrowser, OpenPage, Serve, siteDirectory } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await Serve(siteDirectory);
+  browser = await LaunchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function Fresh(t, options = {}) {
+  const opened = await OpenPage(browser, server.url, options);
+  t.after(async () => {
+    await opened.context.close();
+    assert.deepEqual(opened.problems, []);
+  });
+  return opened.page;
+}
+
+const control = (page, name) => page.locator(`[data-name="${name}"]`).first();
+const untilValue = (page, name, text) => page.waitForFunction(
+  ([n, v]) => document.querySelector(`[data-name="${n}"]`).value === v, [name, text]);
+
+// The element's box lies wholly inside the viewport, as the user sees it.
+async function InsideViewport(page, locator, what) {
+  const box = await locator.boundingBox();
+  const viewport = page.viewportSize();
+  assert.ok(box, `${what}: not shown`);
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+            box.y + box.height <= viewport.height + 0.5, `${what}: ${JSON.stringify(box)} in ${JSON.stringify(viewport)}`);
+}
+
+const PHONES = [
+  { name: '360x740', viewport: { width: 360, height: 740 }, deviceScaleFactor: 3 },
+  { name: '414x896', viewport: { width: 414, height: 896 }, deviceScaleFactor: 2 },
+];
+
+test('phones: the whole window after tapping Berechnen, the error box inside the screen', async (t) => {
+  for (const phone of PHONES) {
+    await t.test(phone.name, async (t) => {
+      const page = await Fresh(t, {
+        viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor, isMobile: true, hasTouch: true,
+      });
+      const noSidewaysPanning = () => page.evaluate(() => document.scrollingElement.scrollWidth <= innerWidth);
+      assert.equal(await noSidewaysPanning(), true);
+      assert.equal(await control(page, 'Edit1').getAttribute('inputmode'), 'decimal');
+      await control(page, 'Rges_CheckBox1').tap();
+      await control(page, 'Edit7').tap();
+      await page.keyboard.insertText('10');
+      await control(page, 'Edit8').tap();
+      await page.keyboard.insertText('20');
+      await control(page, 'BitBtn2').tap();
+      await untilValue(page, 'Edit9', '30.7142857143');
+      for (const name of ['Edit4', 'Edit5', 'Edit6', 'Edit9', 'BitBtn1', 'BitBtn2', 'BitBtn3']) {
+        await InsideViewport(page, control(page, name), name);
+      }
+      // A result is shown whole in its field, not cut to its first digits.
+      assert.equal(await control(page, 'Edit4').evaluate((input) => input.scrollWidth <= input.clientWidth), true);
+      assert.equal(await noSidewaysPanning(), true);
+
+      await control(page, 'Edit2').tap();
+      await page.keyboard.press('Control+A');
+      await page.keyboard.insertText('abc');
+      await control(page, 'BitBtn2').tap();
+      const box = page.getByRole('alertdialog');
+      await box.waitFor();
+      await InsideViewport(page, box, 'error box');
+      // The whole message, wrapped within the box rather than cut at its edge.
+      const message = await page.locator('#error-message').evaluate((p) => ({
+        text: p.textContent, fits: p.scrollWidth <= p.clientWidth,
+      }));
+      assert.deepEqual(message, { text: "'abc' ist kein gültiger Gleitkommawert.", fits: true });
+      await InsideViewport(page, page.locator('#error-message'), 'message');
+      await InsideViewport(page, page.getByRole('button', { name: 'OK' }), 'OK');
+      assert.equal(await noSidewaysPanning(), true);
+      await page.getByRole('button', { name: 'OK' }).tap();
+      await box.waitFor({ state: 'hidden' });
+      await InsideViewport(page, control(page, 'BitBtn1'), 'Schließen after the box');
+    });
+  }
+});
+
+test('a desktop window wider than the window shows it at its designed size', async (t) => {
+  const page = await Fresh(t, { viewport: { width: 1024, height: 768 } });
+  const box = await page.locator('#window').boundingBox();
+  const layoutWidth = await page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('window')).width));
+  assert.equal(box.width, layoutWidth + 2);
+});
+
+test('a screen reader hears the results once after each run, the focus stays in the field', async (t) => {
+  const page = await Fresh(t);
+  await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
+  const region = page.getByRole('status');
+  assert.equal(await region.getAttribute('aria-live'), 'polite');
+  assert.equal(await region.textContent(), '');
+  const expected = 'Rs1 20.0000000000, Rs2 10.0000000000, Rs3 6.6666666667';
+  // Each run puts its announcement in anew, even with the same results; nothing else does.
+  await page.evaluate(() => {
+    window.announced = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        window.announced.push(...[...record.addedNodes].map((node) => node.textContent));
+      }
+    }).observe(document.getElementById('announcement'), { childList: true, subtree: true });
+  });
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.announced.length === 1);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.name), 'Edit1');
+  assert.match(await page.locator('#program').ariaSnapshot(), new RegExp(`- status: ${expected}`));
+  await control(page, 'Rges_CheckBox1').click();
+  await control(page, 'Edit7').fill('10');
+  await control(page, 'Edit8').fill('20');
+  await control(page, 'Edit8').press('Enter');
+  await page.waitForFunction(() => window.announced.length === 2);
+  await control(page, 'BitBtn2').click();
+  await page.waitForFunction(() => window.announced.length === 3);
+  // A failed run says nothing here: the error box speaks.
+  await control(page, 'Edit1').fill('abc');
+  await control(page, 'Edit1').press('Enter');
+  await page.getByRole('alertdialog').waitFor();
+  await page.keyboard.press('Enter');
+  await control(page, 'BitBtn3').click();
+  const withTotal = `${expected}, Rges 30.7142857143`;
+  assert.deepEqual(await page.evaluate(() => window.announced), [expected, withTotal, withTotal]);
+  assert.equal(await region.textContent(), withTotal);
+});
+
+test('printed: the results black on white beside their names, no buttons', async (t) => {
+  const page = await Fresh(t);
+  await page.keyboard.press('Enter');
+  await untilValue(page, 'Edit4', '20.0000000000');
+  await page.emulateMedia({ media: 'print' });
+  const look = (name) => control(page, name).evaluate((element) => {
+    const style = getComputedStyle(element);
+    return { color: style.color, background: style.backgroundColor, display: style.display };
+  });
+  for (const name of ['Edit4', 'Edit5', 'Edit6', 'Label5', 'Label6', 'Label7']) {
+    const printed = await look(name);
+    assert.equal(printed.color, 'rgb(0, 0, 0)', name);
+    assert.match(printed.background, /^rgb\(255, 255, 255\)$|^rgba\(0, 0, 0, 0\)$/, name);
+  }
+  assert.equal(await control(page, 'Edit4').inputValue(), '20.0000000000');
+  assert.equal(await control(page, 'Label5').textContent(), 'Rs1=');
+  for (const name of ['BitBtn1', 'BitBtn2', 'BitBtn3']) {
+    assert.equal((await look(name)).display, 'none', name);
+  }
+  await page.emulateMedia({ media: 'screen' });
+  assert.equal((await look('Edit4')).color, 'rgb(0, 255, 0)');
+});
+
+test('a dark colour scheme darkens the page around the window, not the window', async (t) => {
+  const page = await Fresh(t);
+  const colours = () => page.evaluate(() => {
+    const of = (element) => {
+      const style = getComputedStyle(element);
+      return [style.backgroundColor, style.color];
+    };
+    return {
+      body: of(document.body), footer: of(document.querySelector('footer')), window: of(document.getElementById('window')),
+      field: of(document.querySelector('[data-name="Edit1"]')), button: of(document.querySelector('[data-name="BitBtn2"]')),
+    };
+  });
+  const luminance = (rgb) => rgb.match(/\d+/g).slice(0, 3).map(Number).reduce((a, b) => a + b, 0) / 3;
+  await page.emulateMedia({ colorScheme: 'light' });
+  const light = await colours();
+  await page.emulateMedia({ colorScheme: 'dark' });
+  const dark = await colours();
+  assert.ok(luminance(dark.body[0]) < 64 && luminance(dark.body[1]) > 192, JSON.stringify(dark.body));
+  assert.ok(luminance(dark.footer[1]) > 128, JSON.stringify(dark.footer));
+  assert.deepEqual([dark.window, dark.field, dark.button], [light.window, light.field, light.button]);
+});
