@@ -8,8 +8,8 @@
 
 // What every view does after an event, decided once. An event gives the state after it; the view
 // keeps the state this step says, draws it when anything changed, then announces the results of a
-// calculation to a screen reader, or shows the error of a failed one, then closes the window when "Schließen" asked for it, always in this order. Nothing
-// after an event is written per view.
+// calculation to a screen reader, or shows the error of a failed one, then closes the window when
+// "Schließen" asked for it, always in this order. Nothing after an event is written per view.
 //
 //   ViewStep step = AfterEvent(state, Calculate(state));  // "abc" in Rd1
 //   step.draw   -> true
