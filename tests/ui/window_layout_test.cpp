@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QtTest>
 
@@ -170,6 +171,39 @@ private slots:
         QCOMPARE(buttons[1]->text(), QStringLiteral("Stern     >>---->  Dreieck"));
         QVERIFY(buttons[0]->isChecked());
         QVERIFY(buttons[0]->y() < buttons[1]->y());
+    }
+
+    // Every text fits its control, measured in the control's own font: labels by their text,
+    // the check box and the direction items with their indicators.
+    void every_text_fits_its_control()
+    {
+        WindowFixture window;
+        for (const QLabel* label : window.form.findChildren<QLabel*>()) {
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->width(), qPrintable(QStringLiteral("%1: %2 > %3")
+                                                             .arg(label->objectName())
+                                                             .arg(needed)
+                                                             .arg(label->width())));
+        }
+        QList<QAbstractButton*> indicated;
+        indicated << window.control<QCheckBox>("Rges_CheckBox1");
+        for (QRadioButton* item : window.control("RadioGroup1")->findChildren<QRadioButton*>()) {
+            indicated << item;
+        }
+        for (const QAbstractButton* button : indicated) {
+            // The room the style leaves beside the indicator.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const bool isCheckBox = qobject_cast<const QCheckBox*>(button) != nullptr;
+            const QRect contents = button->style()->subElementRect(
+                isCheckBox ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+            const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            QVERIFY2(needed <= contents.width(), qPrintable(QStringLiteral("%1: %2 > %3")
+                                                                .arg(button->text())
+                                                                .arg(needed)
+                                                                .arg(contents.width())));
+        }
     }
 
     void tab_order_and_first_focus()
