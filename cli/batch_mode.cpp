@@ -105,7 +105,7 @@ private:
 // Answers one input line into `answer`; returns false when the line failed.
 class LineAnswerer {
 public:
-    explicit LineAnswerer(char decimalSeparator) : decimalSeparator_(decimalSeparator) {}
+    explicit LineAnswerer(const RunSettings& settings) : settings_(settings) {}
 
     bool Answer(std::string_view line, std::string& answer)
     {
@@ -120,7 +120,7 @@ public:
         const auto sink = [&answer](std::string_view name, std::string_view text) {
             answer.append(name).append("=").append(text).append("\t");
         };
-        const auto failure = RunRequest(std::get<Request>(parsed), decimalSeparator_, sink);
+        const auto failure = RunRequest(std::get<Request>(parsed), settings_, sink);
         if (failure) {
             answer.append("error=").append(*failure);
             return false;
@@ -143,7 +143,7 @@ private:
         }
     }
 
-    char decimalSeparator_;
+    RunSettings settings_;
     std::vector<std::string_view> fields_;
 };
 
@@ -153,7 +153,7 @@ struct FileCloser {
 
 }  // namespace
 
-int RunBatch(std::optional<std::string_view> file, char decimalSeparator, Output& output)
+int RunBatch(std::optional<std::string_view> file, const RunSettings& settings, Output& output)
 {
     const bool fromStdin = !file || *file == "-";
     const std::string_view name = fromStdin ? std::string_view("-") : *file;
@@ -169,7 +169,7 @@ int RunBatch(std::optional<std::string_view> file, char decimalSeparator, Output
     }
 
     LineReader reader(fromStdin ? stdin : opened.get(), fromStdin ? "der Standardeingabe" : Quoted(name));
-    LineAnswerer answerer(decimalSeparator);
+    LineAnswerer answerer(settings);
     std::string line;
     std::string answer;
     bool anyFailed = false;

@@ -36,6 +36,24 @@ const std::string_view kHelpText =
     "                      NAME=WERT, durch Tabulator getrennt, bei einem Fehler\n"
     "                      zuletzt error=MELDUNG\n"
     "      --line-buffered jede Antwortzeile sofort ausgeben (für Koprozesse)\n"
+    "  -e, --engineering   Werte auch in Ingenieurschreibweise lesen: Kennbuchstabe\n"
+    "                      als Komma nach IEC 60062 (4k7, 4K7, 2R2, 470R, R47, 1M5)\n"
+    "                      oder Zahl mit SI-Vorsatz (4.7k, 1.5M, 10G; mit dem\n"
+    "                      geltenden Trennzeichen: 4,7k). Buchstaben: m milli,\n"
+    "                      u oder µ mikro, k oder K kilo, M mega, G giga, T tera;\n"
+    "                      R steht nur für das Komma (m ist milli, M ist mega)\n"
+    "      --series=REIHE  nach den Ergebnissen Normwerte der E-Reihe REIHE\n"
+    "                      (E3, E6, E12, E24, E48, E96, E192 nach IEC 60063):\n"
+    "                      je berechnetem Widerstand der nächste Normwert und\n"
+    "                      seine Abweichung in Prozent, dann für das daraus\n"
+    "                      gebaute Netz die Widerstände zwischen je zwei Klemmen\n"
+    "                      (die dritte offen) neben denen des gegebenen Netzes,\n"
+    "                      die größte Abweichung, mit R4 und R5 auch Rges.\n"
+    "                      Nächster Normwert: kleinste Differenz zum Wert, wie er\n"
+    "                      mit zehn Nachkommastellen lautet; genau in der Mitte\n"
+    "                      (arithmetisch) zwischen zwei Normwerten gilt der\n"
+    "                      größere. Normwerte von 0.1 Ω bis 10 GΩ; ein Wert, der\n"
+    "                      null, negativ oder außerhalb ist: \"nicht baubar\"\n"
     "  -h, --help          diese Hilfe anzeigen\n"
     "      --version       Versionsnummer anzeigen\n"
     "      --              Ende der Optionen\n"
@@ -57,10 +75,12 @@ const std::string_view kHelpText =
 
 namespace {
 
-enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion };
+enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion, kSeries };
 
-constexpr std::array<option, 6> kLongOptions = {{
+constexpr std::array<option, 8> kLongOptions = {{
     {"decimal-separator", required_argument, nullptr, 'd'},
+    {"engineering", no_argument, nullptr, 'e'},
+    {"series", required_argument, nullptr, kSeries},
     {"batch", no_argument, nullptr, kBatch},
     {"line-buffered", no_argument, nullptr, kLineBuffered},
     {"help", no_argument, nullptr, 'h'},
@@ -70,7 +90,7 @@ constexpr std::array<option, 6> kLongOptions = {{
 
 // "+": stop at the first operand instead of searching the field texts for options.
 // ":": report a missing value as ':' rather than printing getopt's own English message.
-constexpr const char* kShortOptions = "+:d:h";
+constexpr const char* kShortOptions = "+:d:eh";
 
 std::optional<UsageError> ReadSeparator(std::string_view value, Options& options)
 {
@@ -81,6 +101,17 @@ std::optional<UsageError> ReadSeparator(std::string_view value, Options& options
                           " (ein druckbares ASCII-Zeichen, keine Ziffer, kein Vorzeichen, kein Leerzeichen, kein e)."};
     }
     options.decimalSeparator = value[0];
+    return std::nullopt;
+}
+
+constexpr std::string_view kSeriesNames = "E3, E6, E12, E24, E48, E96, E192";
+
+std::optional<UsageError> ReadSeries(std::string_view value, Options& options)
+{
+    options.series = StandardSeriesByName(value);
+    if (!options.series) {
+        return UsageError{"Unbekannte E-Reihe " + Quoted(value) + " (erwartet: " + std::string(kSeriesNames) + ")."};
+    }
     return std::nullopt;
 }
 
@@ -117,6 +148,14 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
                 return *problem;
             }
             break;
+        case 'e':
+            options.engineering = true;
+            break;
+        case kSeries:
+            if (auto problem = ReadSeries(optarg, options)) {
+                return *problem;
+            }
+            break;
         case kBatch:
             options.mode = Mode::Batch;
             break;
@@ -130,6 +169,9 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
             options.mode = Mode::Version;
             return options;
         case ':':
+            if (optopt == kSeries) {
+                return UsageError{"Option --series braucht eine E-Reihe (" + std::string(kSeriesNames) + ")."};
+            }
             return UsageError{"Option -d (--decimal-separator) braucht ein Dezimaltrennzeichen."};
         default:
             return RejectedOption(argv, previousIndex);

@@ -45,16 +45,6 @@ constexpr auto kWholeNumberMantissaLimits = [] {
     return limits;
 }();
 
-[[noreturn]] void ThrowInvalidText(std::string_view text)
-{
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' ist kein gültiger Gleitkommawert";
-    throw NumberError(std::move(message));
-}
-
 // The digits of the mantissa accumulated as value * 10 + digit, each step rounded to extended
 // precision. While the value fits a 64-bit integer that accumulation is exact, so it runs on
 // integers until then. Once the value has become infinite the text can no longer be a number;
@@ -208,7 +198,7 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
     }
     Extended value = extended::ScaleByPowerOfTen(mantissa.Value(), scale);
     if (!value.IsFinite()) {
-        ThrowInvalidText(text);
+        ThrowInvalidNumberText(text);
     }
     if (number.negative) {
         value = -value;
@@ -328,11 +318,21 @@ char* WriteSpecial(char* out, std::string_view text)
 
 }  // namespace
 
+void ThrowInvalidNumberText(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' ist kein gültiger Gleitkommawert";
+    throw NumberError(std::move(message));
+}
+
 double ParseNumber(std::string_view text, char decimalSeparator)
 {
     const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
     if (!number) {
-        ThrowInvalidText(text);
+        ThrowInvalidNumberText(text);
     }
     return ScaleToDouble(*number, text);
 }

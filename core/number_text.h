@@ -30,6 +30,9 @@ namespace korvalin {
 // finite double ("1e400").
 double ParseNumber(std::string_view text, char decimalSeparator);
 
+// Throws the NumberError ParseNumber throws for a text that is no number, quoting it as given.
+[[noreturn]] void ThrowInvalidNumberText(std::string_view text);
+
 // Writes a value with exactly ten decimals and "." as decimal point, the way the program has
 // always shown results ("%.10f" of its original runtime):
 //   FormatResult(20.0)        -> "20.0000000000"
