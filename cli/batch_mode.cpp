@@ -118,7 +118,10 @@ public:
             return false;
         }
         const auto sink = [&answer](std::string_view name, std::string_view text) {
-            answer.append(name).append("=").append(text).append("\t");
+            answer.append(name);
+            answer += '=';
+            answer.append(text);
+            answer += '\t';
         };
         const auto failure = RunRequest(std::get<Request>(parsed), settings_, sink);
         if (failure) {

@@ -86,6 +86,10 @@ std::optional<std::string> EngineeringToDecimal(std::string_view text, char deci
         fractionDigits = text.substr(fractionStart, pos - fractionStart);
     }
 
+    // Most texts are plain numbers: they end here, or go on with a space or an exponent.
+    if (pos == text.size() || text[pos] == ' ' || text[pos] == 'e' || text[pos] == 'E') {
+        return std::nullopt;
+    }
     const Prefix* prefix = MatchPrefix(text.substr(pos));
     if (prefix == nullptr || (hasSeparator && prefix->letter == "R")) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -293,11 +294,10 @@ char* WriteExponentForm(char* out, char* end, std::uint64_t derived, int derived
     return std::to_chars(out, end, exponent).ptr;
 }
 
-// The ten-decimal text of a finite magnitude: fixed notation up to 40 integer digits, exponent form
-// above.
-char* WriteMagnitude(char* out, char* end, double magnitude)
+// The ten-decimal text of a finite magnitude from its derived digits, for any magnitude: fixed
+// notation up to 40 integer digits, exponent form above.
+char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
 {
-    const DerivedDigits digits = DeriveDigits(magnitude);
     std::array<char, 24> digitBuffer{};
     const auto converted = std::to_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), digits.derived);
     const auto derivedCount = static_cast<int>(converted.ptr - digitBuffer.data());
@@ -309,6 +309,70 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
     }
     return WriteFixed(out, std::string_view(digitBuffer.data(), static_cast<std::size_t>(derivedCount)),
                       trailingZeros);
+}
+
+// "00", "01", ..., "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the decimal digits of value so that they end just before `end`; returns their start.
+char* WriteDigitsBefore(char* end, std::uint64_t value)
+{
+    while (value >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(pair), 2, end);
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(value * 2), 2, end);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// The number of decimal digits of value, 0 for 0: from its bit length, one power of ten to compare.
+int DecimalDigitCount(std::uint64_t value)
+{
+    const int bits = 64 - std::countl_zero(value);
+    const int estimate = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
+    return estimate + (value >= kIntegerPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// The ten-decimal text of a finite magnitude: fixed notation up to 40 integer digits, exponent form
+// above.
+char* WriteMagnitude(char* out, char* end, double magnitude)
+{
+    const DerivedDigits digits = DeriveDigits(magnitude);
+    if (digits.scaleExponent < 0) {
+        // From 10^19 on the derived digits lie above the point, followed by zeros.
+        return WriteDerivedDigits(out, end, digits);
+    }
+    // The usual case: the derived digits are the integer digits and the decimals, down to the
+    // tenth decimal or, where fewer were derived (from 10^9 up), followed by zeros. Written
+    // straight into place: the integer part (at least "0"), the point, ten decimals.
+    const std::uint64_t fractionScale = kIntegerPowersOfTen[static_cast<std::size_t>(digits.scaleExponent)];
+    const std::uint64_t integer = digits.derived / fractionScale;
+    const std::uint64_t decimals =
+        digits.derived % fractionScale * kIntegerPowersOfTen[static_cast<std::size_t>(kDecimals - digits.scaleExponent)];
+    out += std::max(DecimalDigitCount(integer), 1);
+    WriteDigitsBefore(out, integer);
+    *out++ = '.';
+    char* const decimalsEnd = out + kDecimals;
+    std::uint64_t rest = decimals;
+    for (char* pair = decimalsEnd - 2; pair >= out; pair -= 2) {
+        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(rest % 100 * 2), 2, pair);
+        rest /= 100;
+    }
+    return decimalsEnd;
 }
 
 char* WriteSpecial(char* out, std::string_view text)

@@ -1,6 +1,7 @@
 #include "core/standard_values.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/bit_cast.h"
 #include "core/engineering_notation.h"
 #include "core/errors.h"
 #include "core/extended.h"
@@ -63,19 +66,127 @@ constexpr std::array<std::string_view, kStandardSeries.size()> kSeriesNames = {"
 // 100 * 10^-3 = 0.1 Ω up to 100 * 10^8 = 10 GΩ.
 constexpr int kLowestDecade = -1;
 constexpr int kHighestDecade = 10;
+// The values looked at: one decade more below the range and everything up to the decade above it,
+// so that a value near either end has both its neighbours.
+constexpr int kFirstListedDecade = kLowestDecade - 1;
+constexpr int kListedDecades = kHighestDecade + 1 - kFirstListedDecade + 1;
 
 // Below and above these no value can be nearest to one inside the range, whatever the series
 // (E3's neighbours 0.047 Ω and 22 GΩ are the widest): decided without the ten-decimal text.
 constexpr double kSurelyBelowRange = 0.05;
 constexpr double kSurelyAboveRange = 2e10;
 
-Units PowerOfTen(int exponent)
-{
+// 10^0 ... 10^20 in units of 10^-10 Ω.
+constexpr auto kUnitPowers = [] {
+    std::array<Units, 21> powers{};
     Units power = 1;
-    for (int i = 0; i < exponent; ++i) {
+    for (auto& entry : powers) {
+        entry = power;
         power *= 10;
     }
-    return power;
+    return powers;
+}();
+
+// The values of a series over the listed decades, ascending, each as the double ParseNumber reads
+// from its shortest decimal text ("6.8" -> 6.8), so a standard value typed in gives the same double.
+class ListedValues {
+public:
+    explicit ListedValues(std::span<const std::uint16_t> decade) : decade_(decade)
+    {
+        values_.reserve(decade.size() * kListedDecades);
+        for (int exponent = kFirstListedDecade; exponent < kFirstListedDecade + kListedDecades; ++exponent) {
+            for (const std::uint16_t tableValue : decade) {
+                const std::string digits = std::to_string(tableValue);
+                values_.push_back(ParseNumber(ShortestDecimalText(false, digits, exponent + 1, '.'), '.'));
+                texts_.push_back(FormatResultText(values_.back()));
+            }
+        }
+        for (std::size_t key = 0; key < firstAboveBucket_.size(); ++key) {
+            const double bucketStart = BitCast<double>((kFirstBucketBits + key) << kBucketShift);
+            firstAboveBucket_[key] = static_cast<std::uint16_t>(
+                std::upper_bound(values_.begin(), values_.end(), bucketStart) - values_.begin());
+        }
+    }
+
+    [[nodiscard]] const std::vector<double>& values() const { return values_; }
+    [[nodiscard]] const ResultText& Text(std::size_t index) const { return texts_[index]; }
+
+    // The index of the first listed value above a positive `value` between kSurelyBelowRange and
+    // kSurelyAboveRange. Found from the bucket of its exponent and first mantissa bits, which
+    // holds at most a few values of any series, rather than by a search of hundreds.
+    [[nodiscard]] std::size_t FirstAbove(double value) const
+    {
+        const std::uint64_t key = (BitCast<std::uint64_t>(value) >> kBucketShift) - kFirstBucketBits;
+        assert(key < firstAboveBucket_.size());
+        std::size_t index = firstAboveBucket_[key];
+        while (values_[index] <= value) {
+            ++index;
+        }
+        return index;
+    }
+
+    // The listed value at `index` as T and its decade.
+    [[nodiscard]] std::uint16_t TableValue(std::size_t index) const { return decade_[index % decade_.size()]; }
+    [[nodiscard]] int Decade(std::size_t index) const
+    {
+        return kFirstListedDecade + static_cast<int>(index / decade_.size());
+    }
+    // The index of 0.1 Ω and of 10 GΩ.
+    [[nodiscard]] std::size_t LowestInRange() const
+    {
+        return static_cast<std::size_t>(kLowestDecade - kFirstListedDecade) * decade_.size();
+    }
+    [[nodiscard]] std::size_t HighestInRange() const
+    {
+        return static_cast<std::size_t>(kHighestDecade - kFirstListedDecade) * decade_.size();
+    }
+
+    // The value at `index` in units of 10^-10 Ω: T * 10^(decade + 8).
+    [[nodiscard]] Units InUnits(std::size_t index) const
+    {
+        return TableValue(index) * kUnitPowers.at(static_cast<std::size_t>(Decade(index) + 8));
+    }
+
+private:
+    std::span<const std::uint16_t> decade_;
+    // A bucket is the values with the same sign, exponent and first four mantissa bits: from
+    // 2^-7 (below 0.01 Ω) for 47 octaves (past 100 GΩ), sixteen buckets each.
+    static constexpr unsigned kBucketShift = 48;
+    static constexpr std::uint64_t kFirstBucketBits = (std::uint64_t{1023} - 7) << 4;
+    static constexpr std::size_t kBuckets = 47 * 16;
+
+    std::vector<double> values_;
+    std::vector<ResultText> texts_;
+    // For each bucket, the index of the first listed value above its lowest value.
+    std::array<std::uint16_t, kBuckets> firstAboveBucket_{};
+};
+
+template <StandardSeries series> const ListedValues& ListedValuesOf()
+{
+    static const ListedValues listed(StandardSeriesDecade(series));
+    return listed;
+}
+
+// Built on first use of each series: a few hundred readings once, not for every value.
+const ListedValues& ListedValuesOf(StandardSeries series)
+{
+    switch (series) {
+    case StandardSeries::E3:
+        return ListedValuesOf<StandardSeries::E3>();
+    case StandardSeries::E6:
+        return ListedValuesOf<StandardSeries::E6>();
+    case StandardSeries::E12:
+        return ListedValuesOf<StandardSeries::E12>();
+    case StandardSeries::E24:
+        return ListedValuesOf<StandardSeries::E24>();
+    case StandardSeries::E48:
+        return ListedValuesOf<StandardSeries::E48>();
+    case StandardSeries::E96:
+        return ListedValuesOf<StandardSeries::E96>();
+    case StandardSeries::E192:
+        break;
+    }
+    return ListedValuesOf<StandardSeries::E192>();
 }
 
 // The value as its ten-decimal text shows it, in units of 10^-10 Ω. Only for the magnitudes
@@ -92,20 +203,25 @@ Units ShownUnits(double value)
     return units;
 }
 
-int DecimalDigitCount(Units value)
+// Whether `wanted`, which lies between the listed values below and above, is nearer to the one
+// above, or exactly in the middle as its ten-decimal text shows it.
+bool NearerToUpper(double wanted, const ListedValues& listed, std::size_t above)
 {
-    int count = 0;
-    for (; value != 0; value /= 10) {
-        ++count;
+    const std::vector<double>& values = listed.values();
+    const double lower = values[above - 1];
+    const double upper = values[above];
+    const double middle = lower + (upper - lower) / 2;
+    // The ten-decimal text is within 0.5e-8 of the value (fewer decimals are exact above 10^9),
+    // the double middle within a few units in the last place of the exact one: farther away than
+    // both, the double comparison decides as the text would.
+    const double doubt = 1e-8 + middle * 1e-15;
+    if (wanted > middle + doubt) {
+        return true;
     }
-    return count;
-}
-
-// The standard value T * 10^(decade - 2) as the program reads it typed out ("6.8", "4700").
-double StandardValueAsRead(std::uint16_t tableValue, int decade)
-{
-    const std::string digits = std::to_string(tableValue);
-    return ParseNumber(ShortestDecimalText(false, digits, decade + 1, '.'), '.');
+    if (wanted < middle - doubt) {
+        return false;
+    }
+    return 2 * ShownUnits(wanted) >= listed.InUnits(above - 1) + listed.InUnits(above);
 }
 
 StandardValue WithStatus(StandardValueStatus status)
@@ -168,36 +284,21 @@ StandardValue NearestStandardValue(double wanted, StandardSeries series)
         return WithStatus(StandardValueStatus::AboveRange);
     }
 
-    // shown lies in [10^(decade + 10), 10^(decade + 11)) units, so between the table's first value
-    // of that decade and the first of the next one; a table value T there is T * step units.
-    const Units shown = ShownUnits(wanted);
-    int decade = DecimalDigitCount(shown) - 11;
-    const Units step = PowerOfTen(decade + 8);
-    const std::span<const std::uint16_t> table = StandardSeriesDecade(series);
-    const auto above = std::upper_bound(table.begin(), table.end(), shown / step,
-                                        [](Units units, std::uint16_t value) { return units < value; });
-    const Units lower = *(above - 1) * step;
-    const Units upper = (above == table.end() ? 1000U : *above) * step;
-    std::uint16_t nearest = *(above - 1);
-    // Ties to the larger value: 2 * shown == lower + upper is the middle.
-    if (2 * shown >= lower + upper) {
-        if (above == table.end()) {
-            nearest = table.front();
-            ++decade;
-        } else {
-            nearest = *above;
-        }
-    }
-
-    if (decade < kLowestDecade) {
+    const ListedValues& listed = ListedValuesOf(series);
+    const std::vector<double>& values = listed.values();
+    // The list spans 0.01 Ω to past 100 GΩ.
+    const std::size_t above = listed.FirstAbove(wanted);
+    const std::size_t nearest = NearerToUpper(wanted, listed, above) ? above : above - 1;
+    if (nearest < listed.LowestInRange()) {
         return WithStatus(StandardValueStatus::BelowRange);
     }
-    if (decade > kHighestDecade || (decade == kHighestDecade && nearest != table.front())) {
+    if (nearest > listed.HighestInRange()) {
         return WithStatus(StandardValueStatus::AboveRange);
     }
     StandardValue standard;
     standard.status = StandardValueStatus::Found;
-    standard.value = StandardValueAsRead(nearest, decade);
+    standard.value = values[nearest];
+    standard.text = listed.Text(nearest);
     standard.deviationPercent = DeviationPercent(standard.value, wanted);
     return standard;
 }
@@ -281,37 +382,52 @@ SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series)
     if (run.withTotal) {
         comparison.withTotal = true;
         comparison.totalFromSeries = BridgeTotal(builtStar, run.r4, run.r5);
-        comparison.totalDeviationPercent = DeviationPercent(comparison.totalFromSeries, run.total);
     }
     return comparison;
 }
 
 namespace {
 
-// Item names such as "Rs3_E24_Abweichung_Prozent", put together without allocating.
-class ItemName {
-public:
-    ItemName(std::string_view first, std::string_view series, std::string_view rest = {})
+// The item names of one series, put together once: "Rs3_E24", "Rs3_E24_Abweichung_Prozent", ...
+struct ItemNames {
+    explicit ItemNames(std::string_view series)
     {
-        Append(first);
-        Append("_");
-        Append(series);
-        Append(rest);
+        const std::string suffix = "_" + std::string(series);
+        for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+            const std::string field(FieldName(kResultFields.at(i)));
+            value.at(i) = field + suffix;
+            deviation.at(i) = field + suffix + "_Abweichung_Prozent";
+        }
+        ab = "R_AB" + suffix;
+        ac = "R_AC" + suffix;
+        bc = "R_BC" + suffix;
+        largestPairDeviation = "Klemmen" + suffix + "_Abweichung_max_Prozent";
+        total = "Rges" + suffix;
+        network = "Netz" + suffix;
     }
 
-    [[nodiscard]] std::string_view view() const { return {chars_.data(), size_}; }
-
-private:
-    void Append(std::string_view text)
-    {
-        const std::size_t count = std::min(text.size(), chars_.size() - size_);
-        std::copy_n(text.begin(), count, chars_.begin() + static_cast<std::ptrdiff_t>(size_));
-        size_ += count;
-    }
-
-    std::array<char, 64> chars_{};
-    std::size_t size_ = 0;
+    // Rs1, Rs2, Rs3, Rd1, Rd2, Rd3.
+    static constexpr std::array<Field, 6> kResultFields = {Field::Rs1, Field::Rs2, Field::Rs3,
+                                                          Field::Rd1, Field::Rd2, Field::Rd3};
+    std::array<std::string, 6> value;
+    std::array<std::string, 6> deviation;
+    std::string ab;
+    std::string ac;
+    std::string bc;
+    std::string largestPairDeviation;
+    std::string total;
+    std::string network;
 };
+
+const ItemNames& ItemNamesOf(StandardSeries series)
+{
+    static const std::array<ItemNames, kStandardSeries.size()> names = {
+        ItemNames(kSeriesNames[0]), ItemNames(kSeriesNames[1]), ItemNames(kSeriesNames[2]),
+        ItemNames(kSeriesNames[3]), ItemNames(kSeriesNames[4]), ItemNames(kSeriesNames[5]),
+        ItemNames(kSeriesNames[6]),
+    };
+    return names.at(static_cast<std::size_t>(series));
+}
 
 std::string_view NotBuildableText(StandardValueStatus status)
 {
@@ -329,42 +445,35 @@ std::string_view NotBuildableText(StandardValueStatus status)
     return "nicht baubar: größer als der Bereich der Reihe (0.1 Ω bis 10 GΩ)";
 }
 
-constexpr std::string_view kDeviation = "_Abweichung_Prozent";
-
 }  // namespace
 
 void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& sink)
 {
-    const std::string_view series = StandardSeriesName(comparison.series);
-    const bool toStar = comparison.direction == Direction::DeltaToStar;
-    const std::array<Field, 3> fields = toStar ? std::array{Field::Rs1, Field::Rs2, Field::Rs3}
-                                               : std::array{Field::Rd1, Field::Rd2, Field::Rd3};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    const ItemNames& names = ItemNamesOf(comparison.series);
+    // Rs1..Rs3 are names 0..2, Rd1..Rd3 names 3..5.
+    const std::size_t firstName = comparison.direction == Direction::DeltaToStar ? 0 : 3;
+    for (std::size_t i = 0; i < comparison.parts.size(); ++i) {
         const StandardValue& part = comparison.parts.at(i);
-        const std::string_view name = FieldName(fields.at(i));
         if (part.status != StandardValueStatus::Found) {
-            sink(ItemName(name, series).view(), NotBuildableText(part.status));
+            sink(names.value.at(firstName + i), NotBuildableText(part.status));
             continue;
         }
-        sink(ItemName(name, series).view(), FormatResultText(part.value).view());
-        sink(ItemName(name, series, kDeviation).view(), FormatResultText(part.deviationPercent).view());
+        sink(names.value.at(firstName + i), part.text.view());
+        sink(names.deviation.at(firstName + i), FormatResultText(part.deviationPercent).view());
     }
     if (!comparison.built) {
-        sink(ItemName("Netz", series).view(), "nicht baubar: nicht jeder Widerstand hat einen Normwert");
+        sink(names.network, "nicht baubar: nicht jeder Widerstand hat einen Normwert");
         return;
     }
-    const auto pair = [&](std::string_view pairName, double given, double fromSeries) {
-        sink(pairName, FormatResultText(given).view());
-        sink(ItemName(pairName, series).view(), FormatResultText(fromSeries).view());
-    };
-    pair("R_AB", comparison.given.ab, comparison.fromSeries.ab);
-    pair("R_AC", comparison.given.ac, comparison.fromSeries.ac);
-    pair("R_BC", comparison.given.bc, comparison.fromSeries.bc);
-    sink(ItemName("Klemmen", series, "_Abweichung_max_Prozent").view(),
-         FormatResultText(comparison.largestPairDeviationPercent).view());
+    sink("R_AB", FormatResultText(comparison.given.ab).view());
+    sink(names.ab, FormatResultText(comparison.fromSeries.ab).view());
+    sink("R_AC", FormatResultText(comparison.given.ac).view());
+    sink(names.ac, FormatResultText(comparison.fromSeries.ac).view());
+    sink("R_BC", FormatResultText(comparison.given.bc).view());
+    sink(names.bc, FormatResultText(comparison.fromSeries.bc).view());
+    sink(names.largestPairDeviation, FormatResultText(comparison.largestPairDeviationPercent).view());
     if (comparison.withTotal) {
-        sink(ItemName("Rges", series).view(), FormatResultText(comparison.totalFromSeries).view());
-        sink(ItemName("Rges", series, kDeviation).view(), FormatResultText(comparison.totalDeviationPercent).view());
+        sink(names.total, FormatResultText(comparison.totalFromSeries).view());
     }
 }
 

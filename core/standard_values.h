@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/network_calc.h"
+#include "core/number_text.h"
 
 // Standard resistor values: the E series of IEC 60063, and how far a network built from them is
 // from the one computed. The values are the standard's table values, which for E24 and E192 are
@@ -47,8 +48,9 @@ enum class StandardValueStatus {
 struct StandardValue {
     StandardValueStatus status = StandardValueStatus::Zero;
     // Only when found: the standard value, the double ParseNumber reads from its decimal text
-    // ("6.8" -> 6.8), and (value - wanted) / wanted * 100.
+    // ("6.8" -> 6.8), its FormatResult text, and (value - wanted) / wanted * 100.
     double value = 0;
+    ResultText text;
     double deviationPercent = 0;
 };
 
@@ -103,7 +105,6 @@ struct SeriesComparison {
     // With the total: the bridge total of the built network with R4 and R5 as given.
     bool withTotal = false;
     double totalFromSeries = 0;
-    double totalDeviationPercent = 0;
 };
 
 // Throws ArithmeticError only where a formula above does (a sum or quotient beyond the double
@@ -118,7 +119,7 @@ SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 //   when all three were found:
 //     R_AB=...  R_AB_E24=...  R_AC=...  R_AC_E24=...  R_BC=...  R_BC_E24=...
 //     Klemmen_E24_Abweichung_max_Prozent=...
-//     and with the total: Rges_E24=...  Rges_E24_Abweichung_Prozent=...
+//     and with the total: Rges_E24=... (beside the run's Rges)
 //   otherwise one item: Netz_E24=nicht baubar: ...
 // Exceptions thrown by the sink pass through.
 using ItemSink = std::function<void(std::string_view name, std::string_view text)>;

@@ -169,7 +169,7 @@ TEST(BatchTest, NotationAndSeriesGiveTheSingleModeItemsForEveryLine)
               "Rs3_E24=6.8000000000\tRs3_E24_Abweichung_Prozent=2.0000000000\t"
               "R_AB=26.6666666667\tR_AB_E24=26.8000000000\tR_AC=30.0000000000\tR_AC_E24=30.0000000000\t"
               "R_BC=16.6666666667\tR_BC_E24=16.8000000000\tKlemmen_E24_Abweichung_max_Prozent=0.8000000000\t"
-              "Rges_E24=30.7692307692\tRges_E24_Abweichung_Prozent=0.1788908766\n");
+              "Rges_E24=30.7692307692\n");
 }
 
 TEST(BatchTest, AllGoodLinesExitZeroAndTheLastLineNeedsNoNewline)

@@ -52,7 +52,7 @@ const std::string kReadmeSeries =
     "Rs3_E24=6.8000000000\nRs3_E24_Abweichung_Prozent=2.0000000000\n"
     "R_AB=26.6666666667\nR_AB_E24=26.8000000000\nR_AC=30.0000000000\nR_AC_E24=30.0000000000\n"
     "R_BC=16.6666666667\nR_BC_E24=16.8000000000\nKlemmen_E24_Abweichung_max_Prozent=0.8000000000\n"
-    "Rges_E24=30.7692307692\nRges_E24_Abweichung_Prozent=0.1788908766\n";
+    "Rges_E24=30.7692307692\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, OptInTest,

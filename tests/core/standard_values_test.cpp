@@ -286,8 +286,7 @@ TEST(SeriesComparisonTest, DeltaToStarWithTotal)
                   "Rs2_E24_Abweichung_Prozent=0.0000000000", "Rs3_E24=6.8000000000",
                   "Rs3_E24_Abweichung_Prozent=2.0000000000", "R_AB=26.6666666667", "R_AB_E24=26.8000000000",
                   "R_AC=30.0000000000", "R_AC_E24=30.0000000000", "R_BC=16.6666666667", "R_BC_E24=16.8000000000",
-                  "Klemmen_E24_Abweichung_max_Prozent=0.8000000000", "Rges_E24=30.7692307692",
-                  "Rges_E24_Abweichung_Prozent=0.1788908766"}));
+                  "Klemmen_E24_Abweichung_max_Prozent=0.8000000000", "Rges_E24=30.7692307692"}));
 }
 
 TEST(SeriesComparisonTest, StarToDeltaComparesWithTheGivenStar)
