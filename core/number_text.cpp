@@ -4,6 +4,7 @@
 #include <bit>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -67,6 +68,11 @@ public:
         }
     }
 
+    // Whether eight more digits keep the value within 64 bits, and with it every step of taking
+    // them one by one: TakeEight then gives exactly what eight calls of Take give.
+    [[nodiscard]] bool CanTakeEight() const { return exact_ && exactValue_ <= (UINT64_MAX - 99999999) / 100000000; }
+    void TakeEight(std::uint32_t eightDigits) { exactValue_ = exactValue_ * 100000000 + eightDigits; }
+
     // The value while it fits 64 bits.
     [[nodiscard]] bool IsExact() const { return exact_; }
     [[nodiscard]] std::uint64_t ExactValue() const { return exactValue_; }
@@ -118,6 +124,38 @@ public:
         return -1;
     }
 
+    // Takes the next eight characters if they are all digits and gives their value. Eight at a
+    // time, as one 64-bit word: texts are mostly long runs of digits.
+    bool TakeEightDigits(std::uint32_t& value)
+    {
+        if constexpr (std::endian::native != std::endian::little) {
+            return false;
+        } else {
+            if (text_.size() - pos_ < 8) {
+                return false;
+            }
+            std::uint64_t word = 0;
+            std::memcpy(&word, text_.data() + pos_, sizeof word);
+            // Each byte 0x30 ... 0x39: its high half is 3, and adding 6 leaves the high half 3.
+            constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+            if (((word & kHighHalves) | (((word + 0x0606060606060606ULL) & kHighHalves) >> 4U)) !=
+                0x3333333333333333ULL) {
+                return false;
+            }
+            // Digit values, the first one in the lowest byte; then pairs, fours and all eight
+            // combined, each step one multiplication.
+            word -= 0x3030303030303030ULL;
+            word = word * 10 + (word >> 8U);  // byte 2i: the pair of digits 2i, 2i+1
+            constexpr std::uint64_t kPairMask = 0x000000FF000000FFULL;
+            constexpr std::uint64_t kHighPairs = 100 + (std::uint64_t{1000000} << 32U);
+            constexpr std::uint64_t kLowPairs = 1 + (std::uint64_t{10000} << 32U);
+            value = static_cast<std::uint32_t>(
+                ((word & kPairMask) * kHighPairs + ((word >> 16U) & kPairMask) * kLowPairs) >> 32U);
+            pos_ += 8;
+            return true;
+        }
+    }
+
     void SkipSpaces()
     {
         while (Take(' ')) {
@@ -157,12 +195,21 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, char decimalSepar
     }
 
     bool tookMantissa = false;
+    std::uint32_t eightDigits = 0;
+    while (number.mantissa.CanTakeEight() && cursor.TakeEightDigits(eightDigits)) {
+        number.mantissa.TakeEight(eightDigits);
+        tookMantissa = true;
+    }
     for (int digit = 0; (digit = cursor.TakeDigit()) >= 0;) {
         number.mantissa.Take(static_cast<unsigned>(digit));
         tookMantissa = true;
     }
     if (cursor.Take(decimalSeparator)) {
         tookMantissa = true;
+        while (number.mantissa.CanTakeEight() && cursor.TakeEightDigits(eightDigits)) {
+            number.mantissa.TakeEight(eightDigits);
+            number.fractionDigits += 8;
+        }
         for (int digit = 0; (digit = cursor.TakeDigit()) >= 0;) {
             number.mantissa.Take(static_cast<unsigned>(digit));
             ++number.fractionDigits;
