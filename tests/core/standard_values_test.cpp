@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <span>
 #include <string>
@@ -216,6 +217,90 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"Teraohms", StandardSeries::E24, 2.2e12, StandardValueStatus::AboveRange},
                     StatusCase{"Huge", StandardSeries::E3, 1.7e308, StandardValueStatus::AboveRange}),
     CaseName());
+
+// The nearest value found the slow way: every value of the series from 0.01 Ω to 100 GΩ against
+// the ten-decimal text of the wanted value, in integers.
+__extension__ using Units = unsigned __int128;
+
+Units TextUnits(double value)
+{
+    Units units = 0;
+    for (const char c : FormatResult(value)) {
+        if (c >= '0' && c <= '9') {
+            units = units * 10 + static_cast<unsigned>(c - '0');
+        }
+    }
+    return units;
+}
+
+korvalin::StandardValue ReferenceNearest(double wanted, StandardSeries series)
+{
+    const Units shown = TextUnits(wanted);
+    Units bestDistance = ~Units{0};
+    int bestValue = 0;
+    int bestExponent = 0;
+    for (int exponent = -2; exponent <= 11; ++exponent) {
+        Units scale = 1;
+        for (int i = 0; i < exponent + 8; ++i) {
+            scale *= 10;
+        }
+        for (const int value : Decade(series)) {
+            const Units units = static_cast<Units>(value) * scale;
+            const Units distance = units > shown ? units - shown : shown - units;
+            // Ascending values: a tie goes to the later, larger one.
+            if (distance <= bestDistance) {
+                bestDistance = distance;
+                bestValue = value;
+                bestExponent = exponent;
+            }
+        }
+    }
+    korvalin::StandardValue standard;
+    if (bestExponent < -1) {
+        standard.status = StandardValueStatus::BelowRange;
+    } else if (bestExponent > 10 || (bestExponent == 10 && bestValue != 100)) {
+        standard.status = StandardValueStatus::AboveRange;
+    } else {
+        standard.status = StandardValueStatus::Found;
+        standard.value = ParseNumber(TypedValue(bestValue, bestExponent), '.');
+    }
+    return standard;
+}
+
+TEST(NearestStandardValueTest, AgreesWithASearchOfEveryValueOnRandomAndMiddleValues)
+{
+    std::mt19937_64 random(4711);
+    std::uniform_real_distribution<double> logarithm(std::log(0.04), std::log(3e10));
+    for (const StandardSeries series : korvalin::kStandardSeries) {
+        const std::vector<int> decade = Decade(series);
+        std::vector<double> wanted;
+        for (int i = 0; i < 3000; ++i) {
+            wanted.push_back(std::exp(logarithm(random)));
+        }
+        // Middles between neighbours and values a few units of the last decimal around them.
+        for (int i = 0; i < 1000; ++i) {
+            const std::size_t index = random() % decade.size();
+            const int lower = decade[index];
+            const int upper = index + 1 < decade.size() ? decade[index + 1] : 1000;
+            const int exponent = static_cast<int>(random() % 12) - 2;
+            const double middle = (ParseNumber(TypedValue(lower, exponent), '.') +
+                                   ParseNumber(TypedValue(upper, exponent), '.')) / 2;
+            const double step = exponent >= 8 ? 1e-8 : 1e-10;
+            wanted.push_back(middle + static_cast<double>(static_cast<int>(random() % 7) - 3) * step);
+        }
+        for (const double value : wanted) {
+            const auto expected = ReferenceNearest(value, series);
+            const auto found = NearestStandardValue(value, series);
+            ASSERT_EQ(found.status, expected.status) << FormatResult(value);
+            if (expected.status == StandardValueStatus::Found) {
+                ASSERT_TRUE(SameBits(found.value, expected.value))
+                    << FormatResult(value) << " -> " << FormatResult(found.value) << ", expected "
+                    << FormatResult(expected.value);
+                ASSERT_EQ(FormatResult(found.value), std::string(found.text.view()));
+            }
+        }
+    }
+}
 
 TEST(NearestStandardValueTest, DeviationIsInPerCentOfTheWantedValue)
 {
