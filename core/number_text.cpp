@@ -386,6 +386,16 @@ char* WriteDigitsBefore(char* end, std::uint64_t value)
     return end;
 }
 
+// Writes value, below 100000, as exactly five digits with leading zeros.
+void WriteFiveDigits(char* out, std::uint32_t value)
+{
+    const std::uint32_t high = value / 1000;  // the first two digits
+    const std::uint32_t low = value % 1000;
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(high * 2), 2, out);
+    out[2] = static_cast<char>('0' + low / 100);
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(low % 100 * 2), 2, out + 3);
+}
+
 // The number of decimal digits of value, 0 for 0: from its bit length, one power of ten to compare.
 int DecimalDigitCount(std::uint64_t value)
 {
@@ -413,13 +423,10 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
     out += std::max(DecimalDigitCount(integer), 1);
     WriteDigitsBefore(out, integer);
     *out++ = '.';
-    char* const decimalsEnd = out + kDecimals;
-    std::uint64_t rest = decimals;
-    for (char* pair = decimalsEnd - 2; pair >= out; pair -= 2) {
-        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(rest % 100 * 2), 2, pair);
-        rest /= 100;
-    }
-    return decimalsEnd;
+    // Two halves of five digits, written independently of each other.
+    WriteFiveDigits(out, static_cast<std::uint32_t>(decimals / 100000));
+    WriteFiveDigits(out + 5, static_cast<std::uint32_t>(decimals % 100000));
+    return out + kDecimals;
 }
 
 char* WriteSpecial(char* out, std::string_view text)
