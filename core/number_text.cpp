@@ -416,10 +416,19 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
     // The usual case: the derived digits are the integer digits and the decimals, down to the
     // tenth decimal or, where fewer were derived (from 10^9 up), followed by zeros. Written
     // straight into place: the integer part (at least "0"), the point, ten decimals.
-    const std::uint64_t fractionScale = kIntegerPowersOfTen[static_cast<std::size_t>(digits.scaleExponent)];
-    const std::uint64_t integer = digits.derived / fractionScale;
-    const std::uint64_t decimals =
-        digits.derived % fractionScale * kIntegerPowersOfTen[static_cast<std::size_t>(kDecimals - digits.scaleExponent)];
+    std::uint64_t integer = 0;
+    std::uint64_t decimals = 0;
+    if (digits.scaleExponent == kDecimals) {
+        // Below 10^9, nearly every result: a constant divisor, which the compiler multiplies by.
+        constexpr std::uint64_t kTenDecimals = kIntegerPowersOfTen[kDecimals];
+        integer = digits.derived / kTenDecimals;
+        decimals = digits.derived % kTenDecimals;
+    } else {
+        const std::uint64_t fractionScale = kIntegerPowersOfTen[static_cast<std::size_t>(digits.scaleExponent)];
+        integer = digits.derived / fractionScale;
+        decimals = digits.derived % fractionScale *
+                   kIntegerPowersOfTen[static_cast<std::size_t>(kDecimals - digits.scaleExponent)];
+    }
     out += std::max(DecimalDigitCount(integer), 1);
     WriteDigitsBefore(out, integer);
     *out++ = '.';
