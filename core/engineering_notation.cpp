@@ -150,9 +150,15 @@ std::string ShortestDecimalText(bool negative, std::string_view digits, std::ptr
 
 double ParseEngineeringNumber(std::string_view text, char decimalSeparator)
 {
+    // A plain number first, read in one pass: no text is both, since the notation needs a letter
+    // that a number has only as its separator, and EngineeringToDecimal reads that as the
+    // separator too.
+    if (const std::optional<double> plain = ParseNumberIfWellFormed(text, decimalSeparator)) {
+        return *plain;
+    }
     const std::optional<std::string> decimal = EngineeringToDecimal(text, decimalSeparator);
     if (!decimal) {
-        return ParseNumber(text, decimalSeparator);
+        ThrowInvalidNumberText(text);
     }
     try {
         return ParseNumber(*decimal, decimalSeparator);

@@ -34,8 +34,8 @@ namespace korvalin {
 // Does not throw except std::bad_alloc.
 std::optional<std::string> EngineeringToDecimal(std::string_view text, char decimalSeparator);
 
-// Reads a field text that may use engineering notation: its decimal text (EngineeringToDecimal)
-// or, for any other text, the text itself, through ParseNumber. Errors are ParseNumber's, and a
+// Reads a field text that may use engineering notation: a plain number as ParseNumber reads it,
+// otherwise its decimal text (EngineeringToDecimal) through ParseNumber. Errors are ParseNumber's, and a
 // message quotes the text exactly as given ("'4k7x' ist kein gültiger Gleitkommawert"), also
 // when the rewritten text was the one refused.
 //   ParseEngineeringNumber("4k7", '.') -> 4700     (the double ParseNumber("4700", '.') gives)

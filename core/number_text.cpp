@@ -455,6 +455,15 @@ void ThrowInvalidNumberText(std::string_view text)
     throw NumberError(std::move(message));
 }
 
+std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        return std::nullopt;
+    }
+    return ScaleToDouble(*number, text);
+}
+
 double ParseNumber(std::string_view text, char decimalSeparator)
 {
     const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
