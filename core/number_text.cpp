@@ -289,8 +289,9 @@ int DecimalExponentEstimate(double magnitude)
 // stays below 1.1e19, inside the range of a 64-bit unsigned integer.
 DerivedDigits DeriveDigits(double magnitude)
 {
-    const int integerDigitsEstimate = DecimalExponentEstimate(magnitude) + 1;
     DerivedDigits digits;
+    // Below 10^9 the estimate, never too high, is at most 8: ten decimals without asking it.
+    const int integerDigitsEstimate = magnitude < 1e9 ? 0 : DecimalExponentEstimate(magnitude) + 1;
     digits.scaleExponent = integerDigitsEstimate + kDecimals <= kMaxDerivedDigits
                                ? kDecimals
                                : kMaxDerivedDigits - integerDigitsEstimate;
