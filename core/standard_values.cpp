@@ -280,7 +280,8 @@ StandardValue NearestStandardValue(double wanted, StandardSeries series)
     if (wanted < kSurelyBelowRange) {
         return WithStatus(StandardValueStatus::BelowRange);
     }
-    if (wanted > kSurelyAboveRange) {
+    // Also infinity and NaN, which no run gives.
+    if (!(wanted <= kSurelyAboveRange)) {
         return WithStatus(StandardValueStatus::AboveRange);
     }
 

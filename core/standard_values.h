@@ -40,7 +40,8 @@ enum class StandardValueStatus {
     Found,
     Zero,
     Negative,
-    // The nearest value of the series lies below 0.1 Ω or above 10 GΩ.
+    // The nearest value of the series lies below 0.1 Ω or above 10 GΩ (also for infinity and
+    // NaN, which no run gives).
     BelowRange,
     AboveRange,
 };
@@ -64,7 +65,7 @@ struct StandardValue {
 //   NearestStandardValue(0.0955, E24)       -> 0.1        NearestStandardValue(0.095, E24) -> below range
 //   NearestStandardValue(1.04e10, E24)      -> 1e10       NearestStandardValue(1.06e10, E24) -> above range
 //   NearestStandardValue(0, E24)            -> zero       NearestStandardValue(-5, E24) -> negative
-// Does not throw.
+// Does not throw except std::bad_alloc (the values of a series are listed on its first use).
 StandardValue NearestStandardValue(double wanted, StandardSeries series);
 
 // The resistance between two terminals with the third one open.

@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"TieAtTheTop", StandardSeries::E24, 1.05e10, StandardValueStatus::AboveRange},
                     StatusCase{"AboveTheRangeE192", StandardSeries::E192, 1.006e10, StandardValueStatus::AboveRange},
                     StatusCase{"Teraohms", StandardSeries::E24, 2.2e12, StandardValueStatus::AboveRange},
-                    StatusCase{"Huge", StandardSeries::E3, 1.7e308, StandardValueStatus::AboveRange}),
+                    StatusCase{"Huge", StandardSeries::E3, 1.7e308, StandardValueStatus::AboveRange},
+                    StatusCase{"Infinity", StandardSeries::E24, HUGE_VAL, StandardValueStatus::AboveRange},
+                    StatusCase{"NotANumber", StandardSeries::E24, std::nan(""), StandardValueStatus::AboveRange}),
     CaseName());
 
 // The nearest value found the slow way: every value of the series from 0.01 Ω to 100 GΩ against
