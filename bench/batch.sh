@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Many networks through korvalin-calc, side by side in one run on the same input:
 #   - 10,000 realistic lines through one `korvalin-calc --batch`,
+#   - the same lines through `korvalin-calc -e --series=E24 --batch` (engineering notation and the
+#     comparison with standard values: the cost of the two opt-ins),
 #   - the same 10,000 networks as 10,000 single invocations (through xargs),
 #   - awk one-liners (each awk installed) doing the plain double arithmetic and %.10f on the lines,
 # then lines per second of --batch (and of the fastest awk) on 10^6 lines.
 # Batch and awk are timed REPEATS times in alternation and the medians are compared; the single
-# invocations run once. The answers of batch and single mode are checked to be identical.
-#   bench/batch.sh [build/cli/korvalin-calc] [REPEATS]
+# invocations run once. The answers of batch and single mode are checked to be identical, and the
+# answers with the opt-ins to begin with the answers without them.
+#   bench/batch.sh [build/cli/korvalin-calc] [REPEATS] [quick]
+# "quick" leaves out the single invocations (minutes) and the 10^6 lines.
 set -euo pipefail
 calc=${1:-build/cli/korvalin-calc}
 repeats=${2:-7}
+quick=${3:-}
 export LC_ALL=C
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -68,7 +73,7 @@ elapsed_us() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" -v digits="${3:-1}" 'BEGIN { printf "%.*fx", digits, a / b }'; }
 
 generate 10000 >"$tmp/lines.tsv"
 tr '\t' ' ' <"$tmp/lines.tsv" >"$tmp/lines.args"
@@ -76,19 +81,31 @@ echo "input: $(wc -l <"$tmp/lines.tsv") lines, $(wc -c <"$tmp/lines.tsv") bytes;
 
 for ((round = 0; round < repeats; round++)); do
     elapsed_us "$tmp/lines.tsv" "$tmp/batch.out" "$calc" -d . --batch >>"$tmp/batch.us"
+    elapsed_us "$tmp/lines.tsv" "$tmp/opt-ins.out" "$calc" -d . -e --series=E24 --batch >>"$tmp/opt-ins.us"
     for tool in "${awks[@]}"; do
         elapsed_us "$tmp/lines.tsv" "$tmp/$tool.out" "$tool" "$awk_program" >>"$tmp/$tool.us"
     done
 done
-single_us=$(elapsed_us "$tmp/lines.args" "$tmp/single.out" xargs -L 1 "$calc" -d .)
 
 batch_us=$(median <"$tmp/batch.us")
-tr '\t' '\n' <"$tmp/batch.out" | cmp -s - "$tmp/single.out" \
-    || { echo "batch and single answers differ" >&2; exit 1; }
-echo "answers of --batch and of the single invocations: identical"
+opt_ins_us=$(median <"$tmp/opt-ins.us")
+# Each answer with the opt-ins: the same results, then the comparison's items.
+awk 'NR == FNR { plain[FNR] = $0; next }
+     index($0, plain[FNR] "\t") != 1 || $0 !~ /\t(Rs|Rd)1_E24=/ { bad++ }
+     END { exit bad > 0 }' "$tmp/batch.out" "$tmp/opt-ins.out" \
+    || { echo "answers with -e --series=E24 do not begin with the plain answers" >&2; exit 1; }
+echo "answers with -e --series=E24: the plain answers, then the comparison"
 printf '%-34s %12s\n' "10,000 lines through --batch" "$(ms "$batch_us")"
-printf '%-34s %12s   batch is %s faster\n' "10,000 single invocations" "$(ms "$single_us")" \
-    "$(ratio "$single_us" "$batch_us")"
+printf '%-34s %12s   %s the time of --batch\n' "the same with -e --series=E24" "$(ms "$opt_ins_us")" \
+    "$(ratio "$opt_ins_us" "$batch_us" 2)"
+if [ -z "$quick" ]; then
+    single_us=$(elapsed_us "$tmp/lines.args" "$tmp/single.out" xargs -L 1 "$calc" -d .)
+    tr '\t' '\n' <"$tmp/batch.out" | cmp -s - "$tmp/single.out" \
+        || { echo "batch and single answers differ" >&2; exit 1; }
+    echo "answers of --batch and of the single invocations: identical"
+    printf '%-34s %12s   batch is %s faster\n' "10,000 single invocations" "$(ms "$single_us")" \
+        "$(ratio "$single_us" "$batch_us")"
+fi
 best_awk=""
 best_awk_us=0
 for tool in "${awks[@]}"; do
@@ -102,6 +119,7 @@ for tool in "${awks[@]}"; do
     fi
 done
 
+[ -n "$quick" ] && exit 0
 generate 1000000 >"$tmp/million.tsv"
 for ((round = 0; round < 3; round++)); do
     elapsed_us "$tmp/million.tsv" /dev/null "$calc" -d . --batch >>"$tmp/million-batch.us"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -102,10 +103,56 @@ private:
     std::size_t filled_ = 0;
 };
 
+// Copies up to 64 bytes without a call: two overlapping fixed-size copies cover every length
+// between a size and its double. Returns the end of the copy.
+char* CopyShort(char* out, std::string_view text)
+{
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    const auto copyTwice = [&](auto chunk) {
+        constexpr std::size_t kChunk = sizeof chunk;
+        std::memcpy(&chunk, from, kChunk);
+        decltype(chunk) last;
+        std::memcpy(&last, from + size - kChunk, kChunk);
+        std::memcpy(out, &chunk, kChunk);
+        std::memcpy(out + size - kChunk, &last, kChunk);
+    };
+    if (size >= 32) {
+        copyTwice(std::array<char, 32>{});
+    } else if (size >= 16) {
+        copyTwice(std::array<char, 16>{});
+    } else if (size >= 8) {
+        copyTwice(std::uint64_t{});
+    } else if (size >= 4) {
+        copyTwice(std::uint32_t{});
+    } else {
+        for (std::size_t i = 0; i < size; ++i) {
+            out[i] = from[i];
+        }
+    }
+    return out + size;
+}
+
+// Appends "NAME=TEXT\t": put together in a small block first, so the answer grows by one copy.
+void AppendItem(std::string& answer, std::string_view name, std::string_view text)
+{
+    constexpr std::size_t kShort = 64;
+    if (name.size() > kShort || text.size() > kShort) {
+        answer.append(name).append("=").append(text).append("\t");
+        return;
+    }
+    std::array<char, 2 * kShort + 2> item;  // NOLINT: written before it is read
+    char* out = CopyShort(item.data(), name);
+    *out++ = '=';
+    out = CopyShort(out, text);
+    *out++ = '\t';
+    answer.append(item.data(), static_cast<std::size_t>(out - item.data()));
+}
+
 // Answers one input line into `answer`; returns false when the line failed.
 class LineAnswerer {
 public:
-    explicit LineAnswerer(char decimalSeparator) : decimalSeparator_(decimalSeparator) {}
+    explicit LineAnswerer(const RunSettings& settings) : settings_(settings) {}
 
     bool Answer(std::string_view line, std::string& answer)
     {
@@ -117,10 +164,8 @@ public:
             answer.append("error=").append(problem->message);
             return false;
         }
-        const auto sink = [&answer](std::string_view name, std::string_view text) {
-            answer.append(name).append("=").append(text).append("\t");
-        };
-        const auto failure = RunRequest(std::get<Request>(parsed), decimalSeparator_, sink);
+        const auto sink = [&answer](std::string_view name, std::string_view text) { AppendItem(answer, name, text); };
+        const auto failure = RunRequest(std::get<Request>(parsed), settings_, sink);
         if (failure) {
             answer.append("error=").append(*failure);
             return false;
@@ -143,7 +188,7 @@ private:
         }
     }
 
-    char decimalSeparator_;
+    RunSettings settings_;
     std::vector<std::string_view> fields_;
 };
 
@@ -153,7 +198,7 @@ struct FileCloser {
 
 }  // namespace
 
-int RunBatch(std::optional<std::string_view> file, char decimalSeparator, Output& output)
+int RunBatch(std::optional<std::string_view> file, const RunSettings& settings, Output& output)
 {
     const bool fromStdin = !file || *file == "-";
     const std::string_view name = fromStdin ? std::string_view("-") : *file;
@@ -169,7 +214,7 @@ int RunBatch(std::optional<std::string_view> file, char decimalSeparator, Output
     }
 
     LineReader reader(fromStdin ? stdin : opened.get(), fromStdin ? "der Standardeingabe" : Quoted(name));
-    LineAnswerer answerer(decimalSeparator);
+    LineAnswerer answerer(settings);
     std::string line;
     std::string answer;
     bool anyFailed = false;

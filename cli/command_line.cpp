@@ -36,6 +36,24 @@ const std::string_view kHelpText =
     "                      NAME=WERT, durch Tabulator getrennt, bei einem Fehler\n"
     "                      zuletzt error=MELDUNG\n"
     "      --line-buffered jede Antwortzeile sofort ausgeben (für Koprozesse)\n"
+    "  -e, --engineering   Werte auch so lesen, wie sie auf Bauteilen stehen: mit\n"
+    "                      Kennbuchstabe als Komma nach IEC 60062 (4k7, 4K7, 2R2,\n"
+    "                      470R, R47, 1M5) oder als Zahl mit SI-Vorsatz (4.7k,\n"
+    "                      1.5M, 10G, 2T2; mit Komma als Trennzeichen 4,7k).\n"
+    "                      Groß und klein zählen: m milli, M mega; u oder µ mikro,\n"
+    "                      k oder K kilo, G giga, T tera; R nur als Komma\n"
+    "      --series=REIHE  nach den Ergebnissen die nächsten Normwerte der Reihe\n"
+    "                      REIHE nach IEC 60063: E3, E6, E12, E24, E48, E96, E192.\n"
+    "                      Je berechnetem Widerstand NAME_REIHE=Normwert und die\n"
+    "                      Abweichung in Prozent; für das Netz aus den Normwerten\n"
+    "                      R_AB, R_AC, R_BC (zwischen zwei Klemmen, die dritte\n"
+    "                      offen) neben denen des gegebenen Netzes und die größte\n"
+    "                      Abweichung; mit R4 und R5 auch Rges_REIHE.\n"
+    "                      Nächster Normwert: kleinste Differenz zum Ergebnis mit\n"
+    "                      zehn Nachkommastellen; liegt es genau in der Mitte\n"
+    "                      zwischen zwei Normwerten, gilt der größere.\n"
+    "                      Normwerte von 0.1 Ω bis 10 GΩ; ist ein Ergebnis null,\n"
+    "                      negativ oder außerhalb: NAME_REIHE=nicht baubar: GRUND\n"
     "  -h, --help          diese Hilfe anzeigen\n"
     "      --version       Versionsnummer anzeigen\n"
     "      --              Ende der Optionen\n"
@@ -57,10 +75,12 @@ const std::string_view kHelpText =
 
 namespace {
 
-enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion };
+enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion, kSeries };
 
-constexpr std::array<option, 6> kLongOptions = {{
+constexpr std::array<option, 8> kLongOptions = {{
     {"decimal-separator", required_argument, nullptr, 'd'},
+    {"engineering", no_argument, nullptr, 'e'},
+    {"series", required_argument, nullptr, kSeries},
     {"batch", no_argument, nullptr, kBatch},
     {"line-buffered", no_argument, nullptr, kLineBuffered},
     {"help", no_argument, nullptr, 'h'},
@@ -70,7 +90,7 @@ constexpr std::array<option, 6> kLongOptions = {{
 
 // "+": stop at the first operand instead of searching the field texts for options.
 // ":": report a missing value as ':' rather than printing getopt's own English message.
-constexpr const char* kShortOptions = "+:d:h";
+constexpr const char* kShortOptions = "+:d:eh";
 
 std::optional<UsageError> ReadSeparator(std::string_view value, Options& options)
 {
@@ -81,6 +101,17 @@ std::optional<UsageError> ReadSeparator(std::string_view value, Options& options
                           " (ein druckbares ASCII-Zeichen, keine Ziffer, kein Vorzeichen, kein Leerzeichen, kein e)."};
     }
     options.decimalSeparator = value[0];
+    return std::nullopt;
+}
+
+constexpr std::string_view kSeriesNames = "E3, E6, E12, E24, E48, E96, E192";
+
+std::optional<UsageError> ReadSeries(std::string_view value, Options& options)
+{
+    options.series = StandardSeriesByName(value);
+    if (!options.series) {
+        return UsageError{"Unbekannte E-Reihe " + Quoted(value) + " (erwartet: " + std::string(kSeriesNames) + ")."};
+    }
     return std::nullopt;
 }
 
@@ -117,6 +148,14 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
                 return *problem;
             }
             break;
+        case 'e':
+            options.engineering = true;
+            break;
+        case kSeries:
+            if (auto problem = ReadSeries(optarg, options)) {
+                return *problem;
+            }
+            break;
         case kBatch:
             options.mode = Mode::Batch;
             break;
@@ -130,6 +169,9 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
             options.mode = Mode::Version;
             return options;
         case ':':
+            if (optopt == kSeries) {
+                return UsageError{"Option --series braucht eine E-Reihe (" + std::string(kSeriesNames) + ")."};
+            }
             return UsageError{"Option -d (--decimal-separator) braucht ein Dezimaltrennzeichen."};
         default:
             return RejectedOption(argv, previousIndex);

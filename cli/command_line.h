@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/standard_values.h"
+
 // The options of korvalin-calc, read with getopt_long. Option parsing stops at the first word
 // that is not an option (or after "--"), so everything from the direction word on reaches the
 // calculation untouched: "delta-to-star -5 ' 40 ' 1e3" passes "-5" and " 40 " as field texts.
@@ -18,6 +20,10 @@ struct Options {
     // From -d/--decimal-separator; otherwise the locale's separator is used.
     std::optional<char> decimalSeparator;
     bool lineBuffered = false;
+    // -e/--engineering: field texts may use engineering notation.
+    bool engineering = false;
+    // --series=NAME: compare the results with the nearest values of this E series.
+    std::optional<StandardSeries> series;
     // Single mode: the direction word and the field texts. Batch mode: nothing or the FILE.
     std::vector<std::string_view> operands;
 };

@@ -65,11 +65,15 @@ std::variant<Request, RequestProblem> ParseRequest(std::string_view directionWor
     return request;
 }
 
-std::optional<std::string> RunRequest(const Request& request, char decimalSeparator, const ResultSink& sink)
+std::optional<std::string> RunRequest(const Request& request, const RunSettings& settings, const ResultSink& sink)
 {
     RequestFields fields(request, sink);
     try {
-        CalculationRun(fields, request.direction, request.texts.size() == 5, decimalSeparator);
+        const RunValues values = CalculationRun(fields, request.direction, request.texts.size() == 5,
+                                                settings.decimalSeparator, settings.notation);
+        if (settings.series) {
+            WriteSeriesComparison(CompareWithSeries(values, *settings.series), sink);
+        }
     } catch (const CalcError& error) {
         // The only text from outside in a message is the quoted field text, so escaping the
         // whole message escapes exactly that.

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/network_calc.h"
+#include "core/standard_values.h"
 
 // One network to calculate, as the command line or one line of a batch file gives it: the
 // direction word, then three field texts (or five with R4 and R5). Single mode and batch mode
@@ -34,14 +35,24 @@ struct RequestProblem {
 std::variant<Request, RequestProblem> ParseRequest(std::string_view directionWord,
                                                    std::span<const std::string_view> texts);
 
+// How the field texts of every request are read, and what follows the results.
+struct RunSettings {
+    char decimalSeparator = '.';
+    // -e: field texts may use engineering notation ("4k7", "4.7k").
+    Notation notation = Notation::Plain;
+    // --series: after the results, the comparison with the nearest standard values.
+    std::optional<StandardSeries> series;
+};
+
 // Receives each result the moment the calculation writes it: the field's name ("Rs1") and text.
 using ResultSink = std::function<void(std::string_view name, std::string_view text)>;
 
 // Runs the window's calculation on the request. Results go to the sink in the order the run writes
-// them; a failed run returns the message as the window's error box shows it (with its full stop),
+// them, then, with a series, the items of the comparison (WriteSeriesComparison); a failed run
+// writes no comparison and returns the message as the window's error box shows it (with its full stop),
 // escaped by EscapeForTerminal: "'abc' ist kein gültiger Gleitkommawert.".
 // Exceptions thrown by the sink pass through.
-std::optional<std::string> RunRequest(const Request& request, char decimalSeparator, const ResultSink& sink);
+std::optional<std::string> RunRequest(const Request& request, const RunSettings& settings, const ResultSink& sink);
 
 // Text safe to print on a terminal: every byte of a control character, C0 (U+0000..U+001F), DEL
 // and C1 (U+0080..U+009F, which a terminal may act on as ESC sequences), and every byte that is not

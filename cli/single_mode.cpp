@@ -8,14 +8,14 @@
 
 namespace korvalin::cli {
 
-int RunSingle(const Request& request, char decimalSeparator, Output& output)
+int RunSingle(const Request& request, const RunSettings& settings, Output& output)
 {
     std::string line;
     const auto sink = [&](std::string_view name, std::string_view text) {
         line.assign(name).append("=").append(text);
         output.WriteLine(line);
     };
-    const auto failure = RunRequest(request, decimalSeparator, sink);
+    const auto failure = RunRequest(request, settings, sink);
     output.Finish();
     if (failure) {
         std::fprintf(stderr, "%s\n", failure->c_str());

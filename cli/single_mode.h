@@ -9,6 +9,6 @@ namespace korvalin::cli {
 // moment the run writes it, so a run that fails in its total step still shows its conversion; the
 // error message goes to stderr. Returns kExitSuccess or kExitCalculationFailed.
 // Throws WriteError.
-int RunSingle(const Request& request, char decimalSeparator, Output& output);
+int RunSingle(const Request& request, const RunSettings& settings, Output& output);
 
 }  // namespace korvalin::cli

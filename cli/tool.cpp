@@ -27,7 +27,7 @@ int ReportUsageError(std::string_view message)
     return kExitUsage;
 }
 
-int RunBatchMode(const Options& options, char decimalSeparator)
+int RunBatchMode(const Options& options, const RunSettings& settings)
 {
     if (options.operands.size() > 1) {
         return ReportUsageError("--batch liest höchstens eine DATEI, gegeben: " +
@@ -38,10 +38,10 @@ int RunBatchMode(const Options& options, char decimalSeparator)
     Output output(stdout, options.lineBuffered || IsTerminal(stdout));
     const std::optional<std::string_view> file =
         options.operands.empty() ? std::nullopt : std::optional(options.operands.front());
-    return RunBatch(file, decimalSeparator, output);
+    return RunBatch(file, settings, output);
 }
 
-int RunSingleMode(const Options& options, char decimalSeparator)
+int RunSingleMode(const Options& options, const RunSettings& settings)
 {
     const std::string_view directionWord = options.operands.empty() ? "" : options.operands.front();
     const std::span<const std::string_view> texts =
@@ -51,13 +51,17 @@ int RunSingleMode(const Options& options, char decimalSeparator)
         return ReportUsageError(problem->message);
     }
     Output output(stdout, false);
-    return RunSingle(std::get<Request>(parsed), decimalSeparator, output);
+    return RunSingle(std::get<Request>(parsed), settings, output);
 }
 
 // Asks the locale only when no -d was given.
-char DecimalSeparator(const Options& options)
+RunSettings Settings(const Options& options)
 {
-    return options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
+    RunSettings settings;
+    settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
+    settings.notation = options.engineering ? Notation::Engineering : Notation::Plain;
+    settings.series = options.series;
+    return settings;
 }
 
 int RunMode(const Options& options)
@@ -76,11 +80,11 @@ int RunMode(const Options& options)
         return kExitSuccess;
     }
     case Mode::Batch:
-        return RunBatchMode(options, DecimalSeparator(options));
+        return RunBatchMode(options, Settings(options));
     case Mode::Single:
         break;
     }
-    return RunSingleMode(options, DecimalSeparator(options));
+    return RunSingleMode(options, Settings(options));
 }
 
 }  // namespace

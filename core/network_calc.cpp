@@ -1,5 +1,6 @@
 #include "core/network_calc.h"
 
+#include "core/engineering_notation.h"
 #include "core/errors.h"
 #include "core/extended.h"
 #include "core/number_text.h"
@@ -81,33 +82,46 @@ void TextFieldSet::SetText(Field field, std::string_view text)
 
 void CalculationRun(FieldSet& fields, Direction direction, bool withTotal, char decimalSeparator)
 {
-    const auto read = [&](Field field) { return ParseNumber(fields.Text(field), decimalSeparator); };
+    CalculationRun(fields, direction, withTotal, decimalSeparator, Notation::Plain);
+}
 
-    StarValues star;
+RunValues CalculationRun(FieldSet& fields, Direction direction, bool withTotal, char decimalSeparator,
+                         Notation notation)
+{
+    const auto read = [&](Field field) {
+        const std::string text = fields.Text(field);
+        return notation == Notation::Engineering ? ParseEngineeringNumber(text, decimalSeparator)
+                                                 : ParseNumber(text, decimalSeparator);
+    };
+
+    RunValues values;
+    values.direction = direction;
     if (direction == Direction::DeltaToStar) {
-        DeltaValues delta;
-        delta.rd1 = read(Field::Rd1);
-        delta.rd2 = read(Field::Rd2);
-        delta.rd3 = read(Field::Rd3);
-        star = DeltaToStar(delta);
-        fields.SetText(Field::Rs1, FormatResultText(star.rs1).view());
-        fields.SetText(Field::Rs2, FormatResultText(star.rs2).view());
-        fields.SetText(Field::Rs3, FormatResultText(star.rs3).view());
+        values.delta.rd1 = read(Field::Rd1);
+        values.delta.rd2 = read(Field::Rd2);
+        values.delta.rd3 = read(Field::Rd3);
+        values.star = DeltaToStar(values.delta);
+        fields.SetText(Field::Rs1, FormatResultText(values.star.rs1).view());
+        fields.SetText(Field::Rs2, FormatResultText(values.star.rs2).view());
+        fields.SetText(Field::Rs3, FormatResultText(values.star.rs3).view());
     } else {
-        star.rs1 = read(Field::Rs1);
-        star.rs2 = read(Field::Rs2);
-        star.rs3 = read(Field::Rs3);
-        const DeltaValues delta = StarToDelta(star);
-        fields.SetText(Field::Rd1, FormatResultText(delta.rd1).view());
-        fields.SetText(Field::Rd2, FormatResultText(delta.rd2).view());
-        fields.SetText(Field::Rd3, FormatResultText(delta.rd3).view());
+        values.star.rs1 = read(Field::Rs1);
+        values.star.rs2 = read(Field::Rs2);
+        values.star.rs3 = read(Field::Rs3);
+        values.delta = StarToDelta(values.star);
+        fields.SetText(Field::Rd1, FormatResultText(values.delta.rd1).view());
+        fields.SetText(Field::Rd2, FormatResultText(values.delta.rd2).view());
+        fields.SetText(Field::Rd3, FormatResultText(values.delta.rd3).view());
     }
 
     if (withTotal) {
-        const double r4 = read(Field::R4);
-        const double r5 = read(Field::R5);
-        fields.SetText(Field::Rges, FormatResultText(BridgeTotal(star, r4, r5)).view());
+        values.withTotal = true;
+        values.r4 = read(Field::R4);
+        values.r5 = read(Field::R5);
+        values.total = BridgeTotal(values.star, values.r4, values.r5);
+        fields.SetText(Field::Rges, FormatResultText(values.total).view());
     }
+    return values;
 }
 
 }  // namespace korvalin

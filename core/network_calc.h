@@ -91,4 +91,26 @@ private:
 // Throws NumberError or ArithmeticError (see ParseNumber and the formulas); catches nothing.
 void CalculationRun(FieldSet& fields, Direction direction, bool withTotal, char decimalSeparator);
 
+// How field texts are read: as the window reads them (ParseNumber), or also in engineering
+// notation ("4k7", "4.7k"; ParseEngineeringNumber, engineering_notation.h).
+enum class Notation { Plain, Engineering };
+
+// The values of a run as read and as computed, before they became texts: for callers that go on
+// with them (the comparison with standard values, standard_values.h). The side that was not
+// computed is the one read; r4, r5 and total are 0 without the total.
+struct RunValues {
+    Direction direction = Direction::DeltaToStar;
+    DeltaValues delta;
+    StarValues star;
+    bool withTotal = false;
+    double r4 = 0;
+    double r5 = 0;
+    double total = 0;
+};
+
+// The same run, reading the field texts in the given notation; returns the values when the whole
+// run succeeded. With Notation::Plain it writes exactly what the four-argument form writes.
+RunValues CalculationRun(FieldSet& fields, Direction direction, bool withTotal, char decimalSeparator,
+                         Notation notation);
+
 }  // namespace korvalin

@@ -1,8 +1,10 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,16 +47,6 @@ constexpr auto kWholeNumberMantissaLimits = [] {
     return limits;
 }();
 
-[[noreturn]] void ThrowInvalidText(std::string_view text)
-{
-    std::string message;
-    message.reserve(text.size() + 40);
-    message += '\'';
-    message += text;
-    message += "' ist kein gültiger Gleitkommawert";
-    throw NumberError(std::move(message));
-}
-
 // The digits of the mantissa accumulated as value * 10 + digit, each step rounded to extended
 // precision. While the value fits a 64-bit integer that accumulation is exact, so it runs on
 // integers until then. Once the value has become infinite the text can no longer be a number;
@@ -75,6 +67,11 @@ public:
             value_.MultiplyByTenAdd(digit);
         }
     }
+
+    // Whether eight more digits keep the value within 64 bits, and with it every step of taking
+    // them one by one: TakeEight then gives exactly what eight calls of Take give.
+    [[nodiscard]] bool CanTakeEight() const { return exact_ && exactValue_ <= (UINT64_MAX - 99999999) / 100000000; }
+    void TakeEight(std::uint32_t eightDigits) { exactValue_ = exactValue_ * 100000000 + eightDigits; }
 
     // The value while it fits 64 bits.
     [[nodiscard]] bool IsExact() const { return exact_; }
@@ -127,6 +124,38 @@ public:
         return -1;
     }
 
+    // Takes the next eight characters if they are all digits and gives their value. Eight at a
+    // time, as one 64-bit word: texts are mostly long runs of digits.
+    bool TakeEightDigits(std::uint32_t& value)
+    {
+        if constexpr (std::endian::native != std::endian::little) {
+            return false;
+        } else {
+            if (text_.size() - pos_ < 8) {
+                return false;
+            }
+            std::uint64_t word = 0;
+            std::memcpy(&word, text_.data() + pos_, sizeof word);
+            // Each byte 0x30 ... 0x39: its high half is 3, and adding 6 leaves the high half 3.
+            constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+            if (((word & kHighHalves) | (((word + 0x0606060606060606ULL) & kHighHalves) >> 4U)) !=
+                0x3333333333333333ULL) {
+                return false;
+            }
+            // Digit values, the first one in the lowest byte; then pairs, fours and all eight
+            // combined, each step one multiplication.
+            word -= 0x3030303030303030ULL;
+            word = word * 10 + (word >> 8U);  // byte 2i: the pair of digits 2i, 2i+1
+            constexpr std::uint64_t kPairMask = 0x000000FF000000FFULL;
+            constexpr std::uint64_t kHighPairs = 100 + (std::uint64_t{1000000} << 32U);
+            constexpr std::uint64_t kLowPairs = 1 + (std::uint64_t{10000} << 32U);
+            value = static_cast<std::uint32_t>(
+                ((word & kPairMask) * kHighPairs + ((word >> 16U) & kPairMask) * kLowPairs) >> 32U);
+            pos_ += 8;
+            return true;
+        }
+    }
+
     void SkipSpaces()
     {
         while (Take(' ')) {
@@ -166,12 +195,21 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, char decimalSepar
     }
 
     bool tookMantissa = false;
+    std::uint32_t eightDigits = 0;
+    while (number.mantissa.CanTakeEight() && cursor.TakeEightDigits(eightDigits)) {
+        number.mantissa.TakeEight(eightDigits);
+        tookMantissa = true;
+    }
     for (int digit = 0; (digit = cursor.TakeDigit()) >= 0;) {
         number.mantissa.Take(static_cast<unsigned>(digit));
         tookMantissa = true;
     }
     if (cursor.Take(decimalSeparator)) {
         tookMantissa = true;
+        while (number.mantissa.CanTakeEight() && cursor.TakeEightDigits(eightDigits)) {
+            number.mantissa.TakeEight(eightDigits);
+            number.fractionDigits += 8;
+        }
         for (int digit = 0; (digit = cursor.TakeDigit()) >= 0;) {
             number.mantissa.Take(static_cast<unsigned>(digit));
             ++number.fractionDigits;
@@ -208,7 +246,7 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
     }
     Extended value = extended::ScaleByPowerOfTen(mantissa.Value(), scale);
     if (!value.IsFinite()) {
-        ThrowInvalidText(text);
+        ThrowInvalidNumberText(text);
     }
     if (number.negative) {
         value = -value;
@@ -251,8 +289,9 @@ int DecimalExponentEstimate(double magnitude)
 // stays below 1.1e19, inside the range of a 64-bit unsigned integer.
 DerivedDigits DeriveDigits(double magnitude)
 {
-    const int integerDigitsEstimate = DecimalExponentEstimate(magnitude) + 1;
     DerivedDigits digits;
+    // Below 10^9 the estimate, never too high, is at most 8: ten decimals without asking it.
+    const int integerDigitsEstimate = magnitude < 1e9 ? 0 : DecimalExponentEstimate(magnitude) + 1;
     digits.scaleExponent = integerDigitsEstimate + kDecimals <= kMaxDerivedDigits
                                ? kDecimals
                                : kMaxDerivedDigits - integerDigitsEstimate;
@@ -303,11 +342,10 @@ char* WriteExponentForm(char* out, char* end, std::uint64_t derived, int derived
     return std::to_chars(out, end, exponent).ptr;
 }
 
-// The ten-decimal text of a finite magnitude: fixed notation up to 40 integer digits, exponent form
-// above.
-char* WriteMagnitude(char* out, char* end, double magnitude)
+// The ten-decimal text of a finite magnitude from its derived digits, for any magnitude: fixed
+// notation up to 40 integer digits, exponent form above.
+char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
 {
-    const DerivedDigits digits = DeriveDigits(magnitude);
     std::array<char, 24> digitBuffer{};
     const auto converted = std::to_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), digits.derived);
     const auto derivedCount = static_cast<int>(converted.ptr - digitBuffer.data());
@@ -321,6 +359,86 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
                       trailingZeros);
 }
 
+// "00", "01", ..., "99".
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the decimal digits of value so that they end just before `end`; returns their start.
+char* WriteDigitsBefore(char* end, std::uint64_t value)
+{
+    while (value >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(pair), 2, end);
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(value * 2), 2, end);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// Writes value, below 100000, as exactly five digits with leading zeros.
+void WriteFiveDigits(char* out, std::uint32_t value)
+{
+    const std::uint32_t high = value / 1000;  // the first two digits
+    const std::uint32_t low = value % 1000;
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(high * 2), 2, out);
+    out[2] = static_cast<char>('0' + low / 100);
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(low % 100 * 2), 2, out + 3);
+}
+
+// The number of decimal digits of value, 0 for 0: from its bit length, one power of ten to compare.
+int DecimalDigitCount(std::uint64_t value)
+{
+    const int bits = 64 - std::countl_zero(value);
+    const int estimate = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
+    return estimate + (value >= kIntegerPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// The ten-decimal text of a finite magnitude: fixed notation up to 40 integer digits, exponent form
+// above.
+char* WriteMagnitude(char* out, char* end, double magnitude)
+{
+    const DerivedDigits digits = DeriveDigits(magnitude);
+    if (digits.scaleExponent < 0) {
+        // From 10^19 on the derived digits lie above the point, followed by zeros.
+        return WriteDerivedDigits(out, end, digits);
+    }
+    // The usual case: the derived digits are the integer digits and the decimals, down to the
+    // tenth decimal or, where fewer were derived (from 10^9 up), followed by zeros. Written
+    // straight into place: the integer part (at least "0"), the point, ten decimals.
+    std::uint64_t integer = 0;
+    std::uint64_t decimals = 0;
+    if (digits.scaleExponent == kDecimals) {
+        // Below 10^9, nearly every result: a constant divisor, which the compiler multiplies by.
+        constexpr std::uint64_t kTenDecimals = kIntegerPowersOfTen[kDecimals];
+        integer = digits.derived / kTenDecimals;
+        decimals = digits.derived % kTenDecimals;
+    } else {
+        const std::uint64_t fractionScale = kIntegerPowersOfTen[static_cast<std::size_t>(digits.scaleExponent)];
+        integer = digits.derived / fractionScale;
+        decimals = digits.derived % fractionScale *
+                   kIntegerPowersOfTen[static_cast<std::size_t>(kDecimals - digits.scaleExponent)];
+    }
+    out += std::max(DecimalDigitCount(integer), 1);
+    WriteDigitsBefore(out, integer);
+    *out++ = '.';
+    // Two halves of five digits, written independently of each other.
+    WriteFiveDigits(out, static_cast<std::uint32_t>(decimals / 100000));
+    WriteFiveDigits(out + 5, static_cast<std::uint32_t>(decimals % 100000));
+    return out + kDecimals;
+}
+
 char* WriteSpecial(char* out, std::string_view text)
 {
     return std::copy(text.begin(), text.end(), out);
@@ -328,11 +446,30 @@ char* WriteSpecial(char* out, std::string_view text)
 
 }  // namespace
 
+void ThrowInvalidNumberText(std::string_view text)
+{
+    std::string message;
+    message.reserve(text.size() + 40);
+    message += '\'';
+    message += text;
+    message += "' ist kein gültiger Gleitkommawert";
+    throw NumberError(std::move(message));
+}
+
+std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        return std::nullopt;
+    }
+    return ScaleToDouble(*number, text);
+}
+
 double ParseNumber(std::string_view text, char decimalSeparator)
 {
     const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
     if (!number) {
-        ThrowInvalidText(text);
+        ThrowInvalidNumberText(text);
     }
     return ScaleToDouble(*number, text);
 }

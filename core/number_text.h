@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ namespace korvalin {
 // Throws ArithmeticError("Gleitkommaüberlauf") for a well-formed value that does not round to a
 // finite double ("1e400").
 double ParseNumber(std::string_view text, char decimalSeparator);
+
+// ParseNumber for a text that has the form of a number; nothing, instead of the NumberError, for a
+// text that has not. A well-formed text still throws what ParseNumber throws for it ("1e5000",
+// "1e400"). For callers that go on to read the text in another way (engineering_notation.h).
+//   ParseNumberIfWellFormed("2.5", '.') -> 2.5      ParseNumberIfWellFormed("4k7", '.') -> nothing
+std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator);
+
+// Throws the NumberError ParseNumber throws for a text that is no number, quoting it as given.
+[[noreturn]] void ThrowInvalidNumberText(std::string_view text);
 
 // Writes a value with exactly ten decimals and "." as decimal point, the way the program has
 // always shown results ("%.10f" of its original runtime):

@@ -122,6 +122,56 @@ TEST(BatchTest, MixedCrlfFileGivesTheSingleModeAnswerForEveryLine)
     EXPECT_EQ(lines[19], "error='\\xc2\\x9b2J\\x9b' ist kein gültiger Gleitkommawert.");
 }
 
+// Engineering notation and the standard-value comparison: each line answered with the items a
+// single call writes, unbuildable results and failures included.
+TEST(BatchTest, NotationAndSeriesGiveTheSingleModeItemsForEveryLine)
+{
+    const std::vector<std::vector<std::string>> optionSets = {{"-e", "--series=E24"},
+                                                              {"--engineering", "-d", ",", "--series", "E96"}};
+    const std::vector<Fields> lines = {
+        {"delta-to-star", "40", "60", "20", "10", "20"},
+        {"delta-to-star", "4k7", "2k2", "1M"},
+        {"star-to-delta", "2R2", "4,7k", "R47", "1k", "1k"},
+        {"star-to-delta", "1", "-2", "3"},
+        {"delta-to-star", "4k7x", "1", "1"},
+        {"delta-to-star", "40", "60", "20", "10", ""},
+        {"star-to-delta", "1G", "1G", "1G"},
+        {"delta-to-star", "1", "2"},
+    };
+    for (const auto& options : optionSets) {
+        Invocation invocation;
+        invocation.args = options;
+        invocation.args.emplace_back("--batch");
+        std::string expected;
+        for (const Fields& fields : lines) {
+            invocation.input += JoinFields(fields) + "\n";
+            expected += SingleModeAnswer(options, fields) + "\n";
+        }
+        const Result batch = RunCalc(invocation);
+        EXPECT_EQ(batch.exitCode, 1);
+        EXPECT_EQ(batch.err, "");
+        EXPECT_EQ(batch.out, expected);
+        const std::vector<std::string> answers = SplitLines(batch.out);
+        ASSERT_EQ(answers.size(), lines.size());
+        EXPECT_NE(answers[3].find("\tNetz_E"), std::string::npos) << answers[3];
+        EXPECT_EQ(answers[4], "error='4k7x' ist kein gültiger Gleitkommawert.");
+        // A failed run writes no comparison.
+        EXPECT_EQ(answers[5].find("_E"), std::string::npos) << answers[5];
+    }
+    // The first line of the first set, item by item.
+    Invocation first;
+    first.args = {"-e", "--series=E24", "--batch"};
+    first.input = "delta-to-star\t40\t60\t20\t10\t20\n";
+    EXPECT_EQ(RunCalc(first).out,
+              "Rs1=20.0000000000\tRs2=10.0000000000\tRs3=6.6666666667\tRges=30.7142857143\t"
+              "Rs1_E24=20.0000000000\tRs1_E24_Abweichung_Prozent=0.0000000000\t"
+              "Rs2_E24=10.0000000000\tRs2_E24_Abweichung_Prozent=0.0000000000\t"
+              "Rs3_E24=6.8000000000\tRs3_E24_Abweichung_Prozent=2.0000000000\t"
+              "R_AB=26.6666666667\tR_AB_E24=26.8000000000\tR_AC=30.0000000000\tR_AC_E24=30.0000000000\t"
+              "R_BC=16.6666666667\tR_BC_E24=16.8000000000\tKlemmen_E24_Abweichung_max_Prozent=0.8000000000\t"
+              "Rges_E24=30.7692307692\n");
+}
+
 TEST(BatchTest, AllGoodLinesExitZeroAndTheLastLineNeedsNoNewline)
 {
     Invocation invocation;

@@ -194,7 +194,9 @@ TEST(CliHelpTest, HelpGoesToStdoutWithExitZero)
 TEST(CliHelpTest, HelpListsOptionsExitCodesAndAnExampleWithin80Columns)
 {
     const std::string help = RunCalc({"--help"}).out;
-    for (const char* part : {"-d, --decimal-separator=ZEICHEN", "--batch", "--line-buffered", "-h, --help",
+    for (const char* part : {"-d, --decimal-separator=ZEICHEN", "-e, --engineering", "4k7", "m milli", "M mega",
+                             "--series=REIHE", "E3, E6, E12, E24, E48, E96, E192", "gilt der größere", "nicht baubar", "--batch",
+                             "--line-buffered", "-h, --help",
                              "--version", "ein ASCII-Zeichen", "als \\xHH", "Rückgabewert:", "  0  ", "  1  ",
                              "  2  ", "  3  ", "Beispiel:",
                              "$ korvalin-calc delta-to-star 40 60 20 10 20\n  Rs1=20.0000000000"}) {
