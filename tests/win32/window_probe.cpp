@@ -170,6 +170,7 @@ HFONT DesignedFont(korvalin::form::FontSize size, bool bold, UINT dpi)
     font.lfHeight = -MulDiv(pixels, static_cast<int>(dpi), 96);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;  // as the window's: hinting changes widths by a pixel
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     return CreateFontIndirectW(&font);
 }
@@ -195,6 +196,8 @@ Fit TextFit(HWND control, const std::wstring& text, korvalin::form::ControlKind 
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | prefix);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    INT zero = 0;
+    GetCharWidth32W(dc, L'0', L'0', &zero);
     SelectObject(dc, previous);
     DeleteObject(font);
     ReleaseDC(nullptr, dc);
@@ -206,8 +209,9 @@ Fit TextFit(HWND control, const std::wstring& text, korvalin::form::ControlKind 
     switch (kind) {
     case ControlKind::RadioGroup:  // an item
     case ControlKind::CheckBox:
-        // The glyph, and the gap the system leaves between glyph and text.
-        fit.needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + metrics.tmAveCharWidth / 2;
+        // The glyph, the gap the system leaves between glyph and text (half a digit), and the
+        // focus rectangle one pixel beyond the text.
+        fit.needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + zero / 2 + 1;
         break;
     case ControlKind::Button:
         // The icon and a gap beside the text, both within the button's edges and focus frame.
