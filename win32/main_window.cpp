@@ -25,6 +25,8 @@ using form::kControls;
 constexpr const wchar_t* kWindowClass = L"TForm1";
 constexpr int kFirstControlId = 100;
 constexpr int kFirstDirectionItemId = 200;
+// What one line of scrolling moves, at 96 dpi: about one row of fields.
+constexpr int kScrollLine = 20;
 
 // The window's sans font: the first of the layout's families the system has, else the system's
 // dialog font.
@@ -384,7 +386,7 @@ void TForm1::OnScroll(int bar, WORD request)
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
     GetScrollInfo(window_, bar, &info);
-    const int line = Scaled(20);
+    const int line = Scaled(kScrollLine);
     int position = info.nPos;
     switch (request) {
     case SB_LINEUP:
@@ -431,7 +433,7 @@ void TForm1::OnWheel(int bar, int delta)
     wheelRest_ += delta;
     const int notches = wheelRest_ / WHEEL_DELTA;
     wheelRest_ -= notches * WHEEL_DELTA;
-    const int distance = notches * static_cast<int>(std::clamp<UINT>(lines, 1, 10)) * Scaled(20);
+    const int distance = notches * static_cast<int>(std::clamp<UINT>(lines, 1, 10)) * Scaled(kScrollLine);
     ScrollTo(bar == SB_VERT ? form::Point{scroll_.x, scroll_.y - distance} : form::Point{scroll_.x - distance, scroll_.y});
 }
 

@@ -13,6 +13,8 @@ size under test). The prefix is the test's own: its scale is changed here for ea
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import subprocess
@@ -43,6 +45,58 @@ def xdotool(*arguments):
 def visible_window(name):
     found = xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
     return found[0] if found else None
+
+
+class Taskbar:
+    """A panel along the screen's bottom edge, as a desktop's taskbar: a dock window that reserves
+    its height (_NET_WM_STRUT_PARTIAL), so the window manager leaves it out of the work area. It
+    stays while this object's connection to the display lives."""
+
+    def __init__(self, height):
+        x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.display = x11.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("cannot open the X display for the taskbar")
+        width = x11.XDisplayWidth(self.display, 0)
+        screen_height = x11.XDisplayHeight(self.display, 0)
+        window = x11.XCreateSimpleWindow(self.display, x11.XDefaultRootWindow(self.display), 0,
+                                         screen_height - height, width, height, 0, 0, 0x404040)
+        atom = lambda name: x11.XInternAtom(self.display, name.encode(), 0)  # noqa: E731
+
+        def cardinals(name, kind, values):
+            array = (ctypes.c_ulong * len(values))(*values)  # format 32 is passed as C longs
+            x11.XChangeProperty(self.display, window, atom(name), atom(kind), 32, 0, array, len(values))
+
+        cardinals("_NET_WM_WINDOW_TYPE", "ATOM", [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        cardinals("_NET_WM_STRUT", "CARDINAL", [0, 0, 0, height])
+        cardinals("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        x11.XMapWindow(self.display, window)
+        x11.XSync(self.display, 0)
+        self.x11 = x11
+        self.height = height
+
+
+def work_area_height():
+    """The work area's height the window manager announces on the root window."""
+    output = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], capture_output=True, text=True,
+                            check=False).stdout
+    values = output.split("=")[-1].replace(",", " ").split()
+    return int(values[3]) if len(values) >= 4 else None
 
 
 class Probe:
@@ -100,6 +154,9 @@ def one_scale(options, dpi, report):
         label = f"{dpi} dpi"
         report.check(f"{label}: the program runs at the scale set", shown["dpi"] == dpi, f"dpi {shown['dpi']}")
         screen = [int(value) for value in xdotool("getdisplaygeometry").split()]
+        if options.taskbar:
+            report.check(f"{label}: the work area leaves out the taskbar", shown["work"][3] == screen[1] - options.taskbar,
+                         f"work area {shown['work']}, screen {screen}")
         report.check(f"{label}: the window lies within the work area and the screen",
                      inside(shown["frame"], shown["work"]) and inside(shown["frame"], [0, 0, *screen]),
                      f"frame {shown['frame']}, work area {shown['work']}, screen {screen}")
@@ -185,10 +242,16 @@ def main():
     parser.add_argument("--probe", required=True, help="window_probe.exe")
     parser.add_argument("--dpi", type=int, nargs="+", required=True)
     parser.add_argument("--screenshots", help="a directory for screenshots of each scale")
+    parser.add_argument("--taskbar", type=int, default=0, help="the height of a taskbar along the bottom edge")
     options = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("screens_test.py: DISPLAY is not set; run it through the X runner")
     report = Report()
+    if options.taskbar:
+        taskbar = Taskbar(options.taskbar)  # noqa: F841  (kept for the whole run)
+        screen_height = int(xdotool("getdisplaygeometry").split()[1])
+        wait_for("the window manager to leave the taskbar out of the work area",
+                 lambda: work_area_height() == screen_height - options.taskbar)
     for dpi in options.dpi:
         try:
             one_scale(options, dpi, report)
