@@ -6,7 +6,7 @@ window is smaller than its content), and the wheel scrolls a window that has a v
 
     screens_test.py --wine-run scripts/wine-run.sh --prefix build-windows/wine-prefix-screens \
         --exe build-windows/win32/korvalin.exe --probe build-windows/tests/win32/window_probe.exe \
-        --dpi 96 120 144 192 [--screenshots DIRECTORY]
+        --dpi 96 120 144 192 [--taskbar HEIGHT] [--screenshots DIRECTORY]
 
 DISPLAY must name an X display with a window manager (the X runner starts both, with the screen
 size under test). The prefix is the test's own: its scale is changed here for each run.
@@ -86,7 +86,12 @@ class Taskbar:
         cardinals("_NET_WM_STRUT", "CARDINAL", [0, 0, 0, height])
         cardinals("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
         x11.XMapWindow(self.display, window)
+        # The window manager places a new window by its own rule; moved once it is managed.
+        x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
         x11.XSync(self.display, 0)
+        x11.XMoveWindow(self.display, window, 0, screen_height - height)
+        x11.XSync(self.display, 0)
+        self.window = window
         self.x11 = x11
         self.height = height
 
@@ -128,6 +133,19 @@ class Report:
             print(f"not ok - {name}" + (f"\n    {details}" if details else ""))
 
 
+def x_frame(window):
+    """The window's outer edge on the screen as the user sees it: the window manager's frame."""
+    output = subprocess.run(["xwininfo", "-frame", "-id", window], capture_output=True, text=True,
+                            check=True).stdout
+    values = {}
+    for line in output.splitlines():
+        key, _, value = line.strip().partition(":")
+        if key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            values[key] = int(value)
+    left, top = values["Absolute upper-left X"], values["Absolute upper-left Y"]
+    return [left, top, left + values["Width"], top + values["Height"]]
+
+
 def inside(inner, outer):
     return inner[0] >= outer[0] and inner[1] >= outer[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
 
@@ -157,9 +175,14 @@ def one_scale(options, dpi, report):
         if options.taskbar:
             report.check(f"{label}: the work area leaves out the taskbar", shown["work"][3] == screen[1] - options.taskbar,
                          f"work area {shown['work']}, screen {screen}")
+        # The frame around the client area is the window manager's, whose title bar is not as
+        # high as the one Windows would draw: the program sizes its window for the latter, the
+        # window manager then fits its own frame into the work area.
+        frame = x_frame(window)
         report.check(f"{label}: the window lies within the work area and the screen",
-                     inside(shown["frame"], shown["work"]) and inside(shown["frame"], [0, 0, *screen]),
-                     f"frame {shown['frame']}, work area {shown['work']}, screen {screen}")
+                     inside(shown["client"], shown["work"]) and inside(frame, shown["work"]) and
+                     inside(frame, [0, 0, *screen]),
+                     f"frame {frame}, client area {shown['client']}, work area {shown['work']}, screen {screen}")
 
         controls = {control["name"]: control for control in shown["controls"]}
         too_wide = [f"{name}: {control['needed']} > {control['room']}" for name, control in controls.items()
@@ -217,7 +240,8 @@ def one_scale(options, dpi, report):
                 scrolled = True
             except TimeoutError:
                 scrolled = False
-            report.check(f"{label}: the wheel scrolls the window", scrolled)
+            report.check(f"{label}: the wheel scrolls the window", scrolled,
+                         f"picture {picture}, client area {now['client']}, focus {now['focus']}")
 
         if options.screenshots:
             # Scrolled to the buttons: Tab to "Berechnen".
@@ -248,10 +272,12 @@ def main():
         sys.exit("screens_test.py: DISPLAY is not set; run it through the X runner")
     report = Report()
     if options.taskbar:
-        taskbar = Taskbar(options.taskbar)  # noqa: F841  (kept for the whole run)
+        taskbar = Taskbar(options.taskbar)  # kept for the whole run
         screen_height = int(xdotool("getdisplaygeometry").split()[1])
         wait_for("the window manager to leave the taskbar out of the work area",
                  lambda: work_area_height() == screen_height - options.taskbar)
+        wait_for("the taskbar at the bottom edge",
+                 lambda: x_frame(str(taskbar.window))[1] == screen_height - options.taskbar)
     for dpi in options.dpi:
         try:
             one_scale(options, dpi, report)
