@@ -300,15 +300,21 @@ void TForm1::PlaceControls()
         const form::Rect bounds = WindowBounds(layout);
         place(controls_[IndexOf(layout)], scaled(bounds));
         if (layout.kind == ControlKind::RadioGroup) {
-            // The items end at the frame's inner edge: scaled on their own, their right edge would
-            // lie on the etched line, which is two pixels wide at every scale, and cover it.
-            const int innerRight = Scaled(bounds.right()) - GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+            // The items stay inside the frame's etched lines (DrawItem), which are two pixels wide
+            // at every scale while the items' places scale: scaled on their own, the items would
+            // lie on the right line, and on the top one, which runs through the middle of the
+            // caption line, and cover them.
+            const RECT group = scaled(bounds);
+            const int innerRight = static_cast<int>(group.right) - GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+            const int innerTop =
+                static_cast<int>(group.top) + SmallFontHeight() / 2 + GetSystemMetricsForDpi(SM_CYEDGE, dpi_);
             for (std::size_t item = 0; item < directionItems_.size(); ++item) {
                 form::Rect itemBounds = form::DirectionItemBounds(item);
                 itemBounds.left += bounds.left;
                 itemBounds.top += bounds.top;
                 RECT placed = scaled(itemBounds);
                 placed.right = std::min(placed.right, static_cast<LONG>(innerRight));
+                placed.top = std::max(placed.top, static_cast<LONG>(innerTop));
                 place(directionItems_[item], placed);
             }
         }
@@ -317,6 +323,17 @@ void TForm1::PlaceControls()
         EndDeferWindowPos(positions);
     }
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+int TForm1::SmallFontHeight() const
+{
+    HDC dc = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(dc, smallFont_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    return metrics.tmHeight;
 }
 
 form::Size TForm1::ContentSize() const

@@ -50,6 +50,7 @@ private:
     // form::ScrollBarsFor decides the bars and the viewport, form::ScrollToShow how far the focus
     // scrolls; the controls move by the offset.
     [[nodiscard]] form::Size ContentSize() const;
+    [[nodiscard]] int SmallFontHeight() const;
     [[nodiscard]] int ScrollBarWidth() const;
     void UpdateScrolling();
     void ScrollTo(form::Point offset);

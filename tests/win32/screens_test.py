@@ -188,12 +188,10 @@ def one_scale(options, dpi, report):
         too_wide = [f"{name}: {control['needed']} > {control['room']}" for name, control in controls.items()
                     if control["needed"] > control["room"]]
         report.check(f"{label}: every text fits its control", not too_wide, "; ".join(too_wide))
-        group = controls["RadioGroup1"]["rect"]
-        # The etched frame is two pixels wide at every scale.
-        inner = [group[0] + 2, group[1] + 2, group[2] - 2, group[3] - 2]
+        inner = controls["RadioGroup1"]["inner"]
         outside = [name for name in ("RadioGroup1.0", "RadioGroup1.1") if not inside(controls[name]["rect"], inner)]
         report.check(f"{label}: the direction items lie inside their frame", not outside,
-                     f"group {group}, " + ", ".join(f"{name} {controls[name]['rect']}" for name in outside))
+                     f"inside the frame {inner}, " + ", ".join(f"{name} {controls[name]['rect']}" for name in outside))
 
         if options.screenshots:
             subprocess.run(["import", "-window", "root", os.path.join(options.screenshots, f"start-{dpi}dpi.png")],

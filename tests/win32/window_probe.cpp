@@ -7,7 +7,7 @@
 // each text fits its control:
 //   {"window": true, "dpi": 120, "work": [l, t, r, b], "frame": [...], "client": [...],
 //    "focus": "Edit1", "controls": [{"name": "Label1", "rect": [...], "visible": true,
-//    "needed": 37, "room": 40}, ...]}
+//    "needed": 37, "room": 40}, ...]}   (the direction group also with "inner", inside its frame)
 // Rectangles in screen pixels; "needed" is the width the control's text takes with the control's
 // own parts (the radio or check glyph, the button's icon), measured in the window's font at the
 // window's scale, "room" the width the control has for it (-1 both where a control has no text).
@@ -248,7 +248,7 @@ std::string Geometry()
 
     std::string focus = "\"\"";
     std::string controls;
-    const auto add = [&](const std::string& name, HWND control, const Fit& fit) {
+    const auto add = [&](const std::string& name, HWND control, const Fit& fit, const std::string& extra = "") {
         RECT rect{};
         GetWindowRect(control, &rect);
         if (control == thread.hwndFocus) {
@@ -256,7 +256,29 @@ std::string Geometry()
         }
         controls += (controls.empty() ? "" : ", ") + std::string("{\"name\": \"") + name + "\", \"rect\": " +
                     Json(rect) + ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) +
-                    ", \"needed\": " + std::to_string(fit.needed) + ", \"room\": " + std::to_string(fit.room) + "}";
+                    ", \"needed\": " + std::to_string(fit.needed) + ", \"room\": " + std::to_string(fit.room) +
+                    extra + "}";
+    };
+    // Inside a frame: within its etched lines, whose top one runs through the middle of the caption
+    // line (the small font's height), caption or not.
+    const auto insideFrame = [dpi](HWND group) {
+        RECT inner{};
+        GetWindowRect(group, &inner);
+        HDC dc = GetDC(nullptr);
+        HFONT font = DesignedFont(korvalin::form::FontSize::Small, false, dpi);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+        const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+        inner.top += metrics.tmHeight / 2 + edgeY;
+        inner.left += edgeX;
+        inner.right -= edgeX;
+        inner.bottom -= edgeY;
+        return ", \"inner\": " + Json(inner);
     };
     for (std::size_t index = 0; index < kControls.size(); ++index) {
         const auto& layout = kControls[index];
@@ -268,7 +290,7 @@ std::string Geometry()
         if (layout.kind != ControlKind::Edit && layout.kind != ControlKind::RadioGroup) {
             fit = TextFit(control, TextOf(control), layout.kind, layout.font, layout.bold, dpi);
         }
-        add(std::string(layout.name), control, fit);
+        add(std::string(layout.name), control, fit, layout.kind == ControlKind::RadioGroup ? insideFrame(control) : "");
     }
     for (int item = 0; item < static_cast<int>(korvalin::form::kDirectionItems.size()); ++item) {
         HWND control = GetDlgItem(window, kFirstDirectionItemId + item);
