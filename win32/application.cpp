@@ -31,6 +31,10 @@ std::wstring ExecutablePath()
 
 int RunApplication(HINSTANCE instance, int showCommand)
 {
+    // Held while the program runs, so that the installer and the uninstaller can tell it runs and
+    // ask the user to close it first (the files of a running program cannot be replaced or
+    // removed). Released by the system when the process ends, however it ends.
+    HANDLE running = CreateMutexW(nullptr, FALSE, kRunningMutexName);
     // The calculation runs on the portable extended type, which depends on no processor mode;
     // only the rounding of doubles is set here once for the whole program.
     std::fesetround(FE_TONEAREST);
@@ -55,6 +59,9 @@ int RunApplication(HINSTANCE instance, int showCommand)
     });
     if (SUCCEEDED(com)) {
         CoUninitialize();
+    }
+    if (running != nullptr) {
+        CloseHandle(running);
     }
     return 0;
 }

@@ -25,6 +25,8 @@ using form::kControls;
 constexpr const wchar_t* kWindowClass = L"TForm1";
 constexpr int kFirstControlId = 100;
 constexpr int kFirstDirectionItemId = 200;
+// What one line of scrolling moves, at 96 dpi: about one row of fields.
+constexpr int kScrollLine = 20;
 
 // The window's sans font: the first of the layout's families the system has, else the system's
 // dialog font.
@@ -262,29 +264,58 @@ void TForm1::ApplyScale()
         glyphs_.at(static_cast<std::size_t>(glyph)) = CreateGlyphIcon(glyph, glyphSize);
     }
 
-    HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size() + directionItems_.size()));
-    const auto place = [&](HWND control, const form::Rect& bounds) {
-        if (positions != nullptr) {
-            positions = DeferWindowPos(positions, control, nullptr, Scaled(bounds.left), Scaled(bounds.top),
-                                       Scaled(bounds.width), Scaled(bounds.height), SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    };
     for (const ControlLayout& layout : kControls) {
         HWND control = controls_[IndexOf(layout)];
-        const form::Rect bounds = WindowBounds(layout);
-        place(control, bounds);
         HFONT font = layout.font == form::FontSize::Large ? largeFont_ : smallFont_;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(layout.bold ? boldFont_ : font), FALSE);
         if (layout.kind == ControlKind::Button) {
             SendMessageW(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(GlyphIcon(layout.focusControl)));
         }
+    }
+    for (HWND item : directionItems_) {
+        SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+    }
+    PlaceControls();
+    UpdateScrolling();
+}
+
+void TForm1::PlaceControls()
+{
+    // Every control at its scaled place, moved by the scroll offset.
+    if (controls_.front() == nullptr) {
+        return;  // before CreateControls
+    }
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(controls_.size() + directionItems_.size()));
+    const auto place = [&](HWND control, const RECT& bounds) {
+        if (positions != nullptr) {
+            positions = DeferWindowPos(positions, control, nullptr, bounds.left - scroll_.x, bounds.top - scroll_.y,
+                                       bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                       SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    };
+    const auto scaled = [this](const form::Rect& bounds) {
+        return RECT{Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.right()), Scaled(bounds.bottom())};
+    };
+    for (const ControlLayout& layout : kControls) {
+        const form::Rect bounds = WindowBounds(layout);
+        place(controls_[IndexOf(layout)], scaled(bounds));
         if (layout.kind == ControlKind::RadioGroup) {
+            // The items stay inside the frame's etched lines (DrawItem), which are two pixels wide
+            // at every scale while the items' places scale: scaled on their own, the items would
+            // lie on the right line, and on the top one, which runs through the middle of the
+            // caption line, and cover them.
+            const RECT group = scaled(bounds);
+            const int innerRight = static_cast<int>(group.right) - GetSystemMetricsForDpi(SM_CXEDGE, dpi_);
+            const int innerTop =
+                static_cast<int>(group.top) + SmallFontHeight() / 2 + GetSystemMetricsForDpi(SM_CYEDGE, dpi_);
             for (std::size_t item = 0; item < directionItems_.size(); ++item) {
                 form::Rect itemBounds = form::DirectionItemBounds(item);
                 itemBounds.left += bounds.left;
                 itemBounds.top += bounds.top;
-                place(directionItems_[item], itemBounds);
-                SendMessageW(directionItems_[item], WM_SETFONT, reinterpret_cast<WPARAM>(smallFont_), FALSE);
+                RECT placed = scaled(itemBounds);
+                placed.right = std::min(placed.right, static_cast<LONG>(innerRight));
+                placed.top = std::max(placed.top, static_cast<LONG>(innerTop));
+                place(directionItems_[item], placed);
             }
         }
     }
@@ -292,6 +323,150 @@ void TForm1::ApplyScale()
         EndDeferWindowPos(positions);
     }
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+int TForm1::SmallFontHeight() const
+{
+    HDC dc = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(dc, smallFont_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    return metrics.tmHeight;
+}
+
+form::Size TForm1::ContentSize() const
+{
+    return {Scaled(form::kClientSize.width), Scaled(form::kClientSize.height)};
+}
+
+int TForm1::ScrollBarWidth() const
+{
+    return GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_);
+}
+
+void TForm1::UpdateScrolling()
+{
+    if (updatingScrolling_ || controls_.front() == nullptr) {
+        return;
+    }
+    updatingScrolling_ = true;
+    // The room inside the frame, bars included: the bars are the outcome, not the input.
+    RECT client;
+    GetClientRect(window_, &client);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    const int barWidth = ScrollBarWidth();
+    const form::Size room{client.right + ((style & WS_VSCROLL) != 0 ? GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_) : 0),
+                          client.bottom +
+                              ((style & WS_HSCROLL) != 0 ? GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_) : 0)};
+    const form::Size content = ContentSize();
+    const form::ScrollBars bars = form::ScrollBarsFor(room, content, barWidth);
+    viewport_ = bars.viewport;
+    const auto setBar = [this](int bar, bool shown, int length, int page, int position) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMin = 0;
+        info.nMax = length - 1;
+        info.nPage = static_cast<UINT>(shown ? page : length);
+        info.nPos = shown ? position : 0;
+        SetScrollInfo(window_, bar, &info, TRUE);
+        ShowScrollBar(window_, bar, shown ? TRUE : FALSE);
+    };
+    const form::Point offset{
+        bars.horizontal ? std::clamp(scroll_.x, 0, content.width - viewport_.width) : 0,
+        bars.vertical ? std::clamp(scroll_.y, 0, content.height - viewport_.height) : 0};
+    setBar(SB_VERT, bars.vertical, content.height, viewport_.height, offset.y);
+    setBar(SB_HORZ, bars.horizontal, content.width, viewport_.width, offset.x);
+    updatingScrolling_ = false;
+    ScrollTo(offset);
+}
+
+void TForm1::ScrollTo(form::Point offset)
+{
+    const form::Size content = ContentSize();
+    offset.x = std::clamp(offset.x, 0, std::max(0, content.width - viewport_.width));
+    offset.y = std::clamp(offset.y, 0, std::max(0, content.height - viewport_.height));
+    if (offset == scroll_) {
+        return;
+    }
+    scroll_ = offset;
+    SetScrollPos(window_, SB_HORZ, scroll_.x, TRUE);
+    SetScrollPos(window_, SB_VERT, scroll_.y, TRUE);
+    PlaceControls();
+}
+
+void TForm1::OnScroll(int bar, WORD request)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(window_, bar, &info);
+    const int line = Scaled(kScrollLine);
+    int position = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        position -= line;
+        break;
+    case SB_LINEDOWN:
+        position += line;
+        break;
+    case SB_PAGEUP:
+        position -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        position += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    ScrollTo(bar == SB_VERT ? form::Point{scroll_.x, position} : form::Point{position, scroll_.y});
+}
+
+void TForm1::OnWheel(int bar, int delta)
+{
+    // delta > 0 towards the content's start. The wheel scrolls the vertical bar, or the horizontal
+    // one where that is the only one.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    if (bar == SB_VERT && (style & WS_VSCROLL) == 0) {
+        bar = SB_HORZ;
+    }
+    if ((style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) == 0) {
+        return;
+    }
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ -= notches * WHEEL_DELTA;
+    const int distance = notches * static_cast<int>(std::clamp<UINT>(lines, 1, 10)) * Scaled(kScrollLine);
+    ScrollTo(bar == SB_VERT ? form::Point{scroll_.x, scroll_.y - distance} : form::Point{scroll_.x - distance, scroll_.y});
+}
+
+void TForm1::ShowFocused(HWND control)
+{
+    if (control == nullptr || IsChild(window_, control) == FALSE) {
+        return;
+    }
+    RECT shown;
+    GetWindowRect(control, &shown);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&shown), 2);
+    const form::Size content = ContentSize();
+    ScrollTo({form::ScrollToShow(scroll_.x, viewport_.width, content.width, shown.left + scroll_.x,
+                                 shown.right - shown.left),
+              form::ScrollToShow(scroll_.y, viewport_.height, content.height, shown.top + scroll_.y,
+                                 shown.bottom - shown.top)});
 }
 
 void TForm1::PlaceWindow(int showCommand)
@@ -309,14 +484,27 @@ void TForm1::PlaceWindow(int showCommand)
     }
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
-    RECT frame{0, 0, Scaled(form::kClientSize.width), Scaled(form::kClientSize.height)};
-    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi_);
-    const int frameWidth = frame.right - frame.left;
-    const int frameHeight = frame.bottom - frame.top;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL), FALSE, exStyle, dpi_);
+    const form::Size extras{frame.right - frame.left, frame.bottom - frame.top};
+    // On a work area smaller than the window at its scale the window takes the area and scrolls
+    // its content (UpdateScrolling) rather than reach past the area's edge. Where it is too low it
+    // is as much wider as its vertical bar takes, so that no horizontal bar is needed, and the
+    // other way round.
+    const RECT& work = info.rcWork;
+    const form::Size room{work.right - work.left - extras.width, work.bottom - work.top - extras.height};
+    form::Size wanted = ContentSize();
+    if (wanted.height > room.height) {
+        wanted.width += ScrollBarWidth();
+    }
+    if (wanted.width > room.width) {
+        wanted.height += GetSystemMetricsForDpi(SM_CYHSCROLL, dpi_);
+    }
+    const int frameWidth = std::min(wanted.width, room.width) + extras.width;
+    const int frameHeight = std::min(wanted.height, room.height) + extras.height;
 
     const double scale = dpi_ / 96.0;
     const auto logical = [scale](LONG pixels) { return static_cast<int>(std::floor(pixels / scale)); };
-    const RECT& work = info.rcWork;
     const form::Rect available{logical(work.left), logical(work.top), logical(work.right - work.left),
                                logical(work.bottom - work.top)};
     const form::Point position = form::WindowPosition(
@@ -538,6 +726,19 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_SIZE:
+        UpdateScrolling();
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        OnScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnWheel(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_MOUSEHWHEEL:
+        OnWheel(SB_HORZ, -GET_WHEEL_DELTA_WPARAM(wParam));
+        return TRUE;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         ApplyScale();
@@ -577,6 +778,10 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void TForm1::OnCommand(HWND control, WORD notification)
 {
+    if (notification == EN_SETFOCUS || notification == BN_SETFOCUS) {
+        // Wherever the focus comes from, the user sees where it is.
+        ShowFocused(control);
+    }
     if (ownDrawing_) {
         return;
     }
@@ -692,7 +897,8 @@ void TForm1::PaintBackground(HDC dc)
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const ControlLayout& group = form::ControlNamed("Rges_GroupBox1");
     const form::Rect bounds = WindowBounds(group);
-    const RECT area{Scaled(bounds.left), Scaled(bounds.top), Scaled(bounds.right()), Scaled(bounds.bottom())};
+    const RECT area{Scaled(bounds.left) - scroll_.x, Scaled(bounds.top) - scroll_.y, Scaled(bounds.right()) - scroll_.x,
+                    Scaled(bounds.bottom()) - scroll_.y};
     FillRect(dc, &area, Brush(ToColorRef(group.background)));
 }
 

@@ -43,7 +43,20 @@ private:
     void CreateControls();
     void AnnotateForScreenReaders();
     void ApplyScale();
+    void PlaceControls();
     void PlaceWindow(int showCommand);
+
+    // Scrolling where the window is smaller than its content (a small screen at a large scale):
+    // form::ScrollBarsFor decides the bars and the viewport, form::ScrollToShow how far the focus
+    // scrolls; the controls move by the offset.
+    [[nodiscard]] form::Size ContentSize() const;
+    [[nodiscard]] int SmallFontHeight() const;
+    [[nodiscard]] int ScrollBarWidth() const;
+    void UpdateScrolling();
+    void ScrollTo(form::Point offset);
+    void OnScroll(int bar, WORD request);
+    void OnWheel(int bar, int delta);
+    void ShowFocused(HWND control);
 
     // Shows the state an event gave, through the one step after every event (form::ShowEvent).
     void Show(const form::WindowState& next);
@@ -79,6 +92,10 @@ private:
     std::array<HICON, 4> glyphs_{};  // by form::Glyph; none for Glyph::None
     std::map<COLORREF, HBRUSH> brushes_;
     IAccPropServices* accessibility_ = nullptr;
+    form::Point scroll_;     // the visible part's top left within the content, in pixels
+    form::Size viewport_;    // the visible part's size
+    bool updatingScrolling_ = false;  // showing a bar resizes the client area and comes back
+    int wheelRest_ = 0;      // wheel turns short of a notch, by WHEEL_DELTA
 
     // Our own drawing echoes back: setting a field's text sends EN_CHANGE, checking a radio item
     // BN_CLICKED, giving the focus EN_SETFOCUS. Those notifications are not the user's input and

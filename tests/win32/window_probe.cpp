@@ -3,12 +3,22 @@
 // stdout for every line on stdin, in the form of form_script's lines, so that the conformance test
 // compares the two directly. Runs beside the program under wine; touches nothing.
 //   {"window": false}   while there is no main window
+// A line "geometry" asks instead where the window and its controls stand on the screen and whether
+// each text fits its control:
+//   {"window": true, "dpi": 120, "work": [l, t, r, b], "frame": [...], "client": [...],
+//    "focus": "Edit1", "controls": [{"name": "Label1", "rect": [...], "visible": true,
+//    "needed": 37, "room": 40}, ...]}   (the direction group also with "inner", inside its frame)
+// Rectangles in screen pixels; "needed" is the width the control's text takes with the control's
+// own parts (the radio or check glyph, the button's icon), measured in the window's font at the
+// window's scale, "room" the width the control has for it (-1 both where a control has no text).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "form/glyphs.h"
 #include "form/layout.h"
 
 namespace {
@@ -120,13 +130,194 @@ std::string Describe()
            ", \"total\": " + Bool(total) + ", \"focus\": " + focus + ", \"box\": " + boxText + "}";
 }
 
+std::string Json(const RECT& rect)
+{
+    return "[" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) +
+           ", " + std::to_string(rect.bottom) + "]";
+}
+
+// The window's font as the layout designs it: the first of its families the system has, the
+// designed pixel size at the window's scale. The window's own font handle belongs to its process.
+HFONT DesignedFont(korvalin::form::FontSize size, bool bold, UINT dpi)
+{
+    static const std::wstring face = [] {
+        HDC dc = GetDC(nullptr);
+        std::wstring found = L"MS Shell Dlg 2";
+        for (const std::string_view family : korvalin::form::kFontFamilies) {
+            LOGFONTW wanted{};
+            wanted.lfCharSet = DEFAULT_CHARSET;
+            const std::wstring candidate(family.begin(), family.end());
+            lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
+            bool exists = false;
+            EnumFontFamiliesExW(
+                dc, &wanted,
+                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
+                    *reinterpret_cast<bool*>(flag) = true;
+                    return 0;
+                },
+                reinterpret_cast<LPARAM>(&exists), 0);
+            if (exists) {
+                found = candidate;
+                break;
+            }
+        }
+        ReleaseDC(nullptr, dc);
+        return found;
+    }();
+    const int pixels = size == korvalin::form::FontSize::Large ? korvalin::form::kLargeFontPixels
+                                                               : korvalin::form::kSmallFontPixels;
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(pixels, static_cast<int>(dpi), 96);
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;  // as the window's: hinting changes widths by a pixel
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+struct Fit {
+    int needed = -1;
+    int room = -1;
+};
+
+// The width a control's text takes, with what stands beside it, against the width it has.
+Fit TextFit(HWND control, const std::wstring& text, korvalin::form::ControlKind kind,
+            korvalin::form::FontSize size, bool bold, UINT dpi)
+{
+    using korvalin::form::ControlKind;
+    if (text.empty()) {
+        return {};
+    }
+    HDC dc = GetDC(nullptr);
+    HFONT font = DesignedFont(size, bold, dpi);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    RECT measured{0, 0, 0, 0};
+    const UINT prefix = kind == ControlKind::Button || kind == ControlKind::CheckBox ? 0 : DT_NOPREFIX;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, DT_CALCRECT | DT_SINGLELINE | prefix);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    INT zero = 0;
+    GetCharWidth32W(dc, L'0', L'0', &zero);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+
+    RECT client{};
+    GetClientRect(control, &client);
+    Fit fit{measured.right - measured.left, client.right - client.left};
+    const auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+    switch (kind) {
+    case ControlKind::RadioGroup:  // an item
+    case ControlKind::CheckBox:
+        // The glyph, the gap the system leaves between glyph and text (half a digit), and the
+        // focus rectangle one pixel beyond the text.
+        fit.needed += GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + zero / 2 + 1;
+        break;
+    case ControlKind::Button:
+        // The icon and a gap beside the text, both within the button's edges and focus frame.
+        fit.needed += scaled(static_cast<int>(korvalin::form::kGlyphGrid)) + metrics.tmAveCharWidth +
+                      2 * (GetSystemMetricsForDpi(SM_CXEDGE, dpi) + 1);
+        break;
+    case ControlKind::GroupBox:
+        fit.needed += scaled(korvalin::form::kGroupCaptionInset) + scaled(korvalin::form::kGroupCaptionPadding);
+        break;
+    default:
+        break;
+    }
+    return fit;
+}
+
+std::string Geometry()
+{
+    HWND window = FindWindowW(L"TForm1", nullptr);
+    if (window == nullptr || IsWindowVisible(window) == FALSE) {
+        return "{\"window\": false}";
+    }
+    const UINT dpi = GetDpiForWindow(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+
+    std::string focus = "\"\"";
+    std::string controls;
+    const auto add = [&](const std::string& name, HWND control, const Fit& fit, const std::string& extra = "") {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        if (control == thread.hwndFocus) {
+            focus = "\"" + name + "\"";
+        }
+        controls += (controls.empty() ? "" : ", ") + std::string("{\"name\": \"") + name + "\", \"rect\": " +
+                    Json(rect) + ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) +
+                    ", \"needed\": " + std::to_string(fit.needed) + ", \"room\": " + std::to_string(fit.room) +
+                    extra + "}";
+    };
+    // Inside a frame: within its etched lines, whose top one runs through the middle of the caption
+    // line (the small font's height), caption or not.
+    const auto insideFrame = [dpi](HWND group) {
+        RECT inner{};
+        GetWindowRect(group, &inner);
+        HDC dc = GetDC(nullptr);
+        HFONT font = DesignedFont(korvalin::form::FontSize::Small, false, dpi);
+        const HGDIOBJ previous = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        ReleaseDC(nullptr, dc);
+        const int edgeX = GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+        const int edgeY = GetSystemMetricsForDpi(SM_CYEDGE, dpi);
+        inner.top += metrics.tmHeight / 2 + edgeY;
+        inner.left += edgeX;
+        inner.right -= edgeX;
+        inner.bottom -= edgeY;
+        return ", \"inner\": " + Json(inner);
+    };
+    for (std::size_t index = 0; index < kControls.size(); ++index) {
+        const auto& layout = kControls[index];
+        HWND control = GetDlgItem(window, kFirstControlId + static_cast<int>(index));
+        if (control == nullptr) {
+            continue;
+        }
+        Fit fit;
+        if (layout.kind != ControlKind::Edit && layout.kind != ControlKind::RadioGroup) {
+            fit = TextFit(control, TextOf(control), layout.kind, layout.font, layout.bold, dpi);
+        }
+        add(std::string(layout.name), control, fit, layout.kind == ControlKind::RadioGroup ? insideFrame(control) : "");
+    }
+    for (int item = 0; item < static_cast<int>(korvalin::form::kDirectionItems.size()); ++item) {
+        HWND control = GetDlgItem(window, kFirstDirectionItemId + item);
+        if (control == nullptr) {
+            continue;
+        }
+        const Fit fit = TextFit(control, TextOf(control), ControlKind::RadioGroup, korvalin::form::FontSize::Small,
+                                false, dpi);
+        add("RadioGroup1." + std::to_string(item), control, fit);
+    }
+    return "{\"window\": true, \"dpi\": " + std::to_string(dpi) + ", \"work\": " + Json(monitor.rcWork) +
+           ", \"frame\": " + Json(frame) + ", \"client\": " + Json(client) + ", \"focus\": " + focus +
+           ", \"controls\": [" + controls + "]}";
+}
+
 }  // namespace
 
 int main()
 {
+    // Rectangles in the screen's own pixels, whatever the scale.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     std::string line;
     while (std::getline(std::cin, line)) {
-        std::cout << Describe() << std::endl;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::cout << (line == "geometry" ? Geometry() : Describe()) << std::endl;
     }
     return 0;
 }

@@ -11,8 +11,15 @@ RequestExecutionLevel admin
 
 !include "MUI2.nsh"
 !include "x64.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Korvalin"
+; The mutex korvalin.exe holds while it runs (kRunningMutexName in win32/application.h), and its
+; window's class: either tells that it runs.
+!define RUNNING_MUTEX "Local\Korvalin"
+!define WINDOW_CLASS "TForm1"
+; SYNCHRONIZE: enough to open the mutex, which is all the check does.
+!define SYNCHRONIZE 0x00100000
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"
@@ -41,6 +48,60 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "2026 Korvalin developers"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "German"
 
+; The files of a running program can neither be replaced nor removed: while korvalin.exe runs, ask
+; the user to close it, again until it is closed or the user cancels. Silent (/S), and on cancel,
+; the setup ends with exit code 2 and changes nothing.
+;   ${CloseProgramFirst} "Installation"
+!macro CLOSE_PROGRAM_FIRST_FUNCTION PREFIX
+Function ${PREFIX}CloseProgramFirst
+  Exch $R0  ; "Installation" or "Deinstallation", for the message
+  Push $R1
+  Push $R2
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${RUNNING_MUTEX}") p .R1'
+    ${If} $R1 P<> 0
+      System::Call 'kernel32::CloseHandle(p R1)'
+    ${EndIf}
+    FindWindow $R2 "${WINDOW_CLASS}"
+    ${If} $R1 P= 0
+    ${AndIf} $R2 P= 0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "${PRODUCT} läuft noch. Bitte schließen Sie das Programm und wählen Sie dann »Wiederholen«.$\r$\n$\r$\n»Abbrechen« bricht die $R0 ab, ohne etwas zu ändern." \
+      /SD IDCANCEL IDRETRY again
+    SetErrorLevel 2
+    Quit
+    again:
+  ${Loop}
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_PROGRAM_FIRST_FUNCTION ""
+!insertmacro CLOSE_PROGRAM_FIRST_FUNCTION "un."
+!define CloseProgramFirst "!insertmacro CALL_CLOSE_PROGRAM_FIRST"
+!macro CALL_CLOSE_PROGRAM_FIRST WHAT
+  Push "${WHAT}"
+  !ifdef __UNINSTALL__
+    Call un.CloseProgramFirst
+  !else
+    Call CloseProgramFirst
+  !endif
+!macroend
+
+; Removes a file and stops the removal with an error where it stays: a removal that leaves a file
+; behind must not report success.
+!macro REMOVE_OR_FAIL FILE
+  Delete "${FILE}"
+  ${If} ${FileExists} "${FILE}"
+    SetErrorLevel 2
+    MessageBox MB_ICONSTOP "Die Datei ${FILE} konnte nicht entfernt werden. Die Deinstallation wurde abgebrochen." /SD IDOK
+    Abort "Die Datei ${FILE} konnte nicht entfernt werden."
+  ${EndIf}
+!macroend
+
 Function .onInit
   ; 64-bit programs: the 64-bit registry and "Program Files", and the entry for every user.
   ${IfNot} ${RunningX64}
@@ -49,14 +110,18 @@ Function .onInit
   ${EndIf}
   SetRegView 64
   SetShellVarContext all
+  ${CloseProgramFirst} "Installation"
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
   SetShellVarContext all
+  ${CloseProgramFirst} "Deinstallation"
 FunctionEnd
 
 Section "Programm"
+  ; Asked again: the program may have been started since the first page.
+  ${CloseProgramFirst} "Installation"
   SetOutPath "$INSTDIR"
   File "/oname=korvalin.exe" "${PROGRAM}"
   File "/oname=korvalin-calc.exe" "${CALC}"
@@ -78,11 +143,13 @@ Section "Programm"
 SectionEnd
 
 Section "Uninstall"
-  ; The directory goes last: once it is gone, everything is.
+  ${CloseProgramFirst} "Deinstallation"
+  ; The programs first, each checked: where one stays, the entry and the uninstaller stay too, so
+  ; the removal can be repeated. The directory goes last: once it is gone, everything is.
+  !insertmacro REMOVE_OR_FAIL "$INSTDIR\korvalin.exe"
+  !insertmacro REMOVE_OR_FAIL "$INSTDIR\korvalin-calc.exe"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  Delete "$INSTDIR\korvalin.exe"
-  Delete "$INSTDIR\korvalin-calc.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 SectionEnd
