@@ -95,15 +95,23 @@ test('a new build replaces the cache whole, once no tab of the old one is open',
 
   rmSync(root, { recursive: true });
   cpSync(next, root, { recursive: true });
-  // Chromium looks for a new worker at each visit and lets it take over once no tab depends on the
-  // old one: at the visit after the change, with no tab open, or at one after it.
+  // The page asks for a new worker at each visit; it is installed beside the old one, waits while a
+  // tab of the old build is open (which still gets only old files), and takes over at the next visit.
+  await page.reload();
+  await ready(page);
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+  assert.match(await page.locator('footer').textContent(), /1\.0\.0-alt/);
+  assert.match(await page.evaluate(() => fetch('index.html').then((response) => response.text())), /1\.0\.0-alt/);
+  // Chromium lets the new worker take over a moment after the last old tab closed: a visit in that
+  // moment still gets the old build, whole.
   let visit = page;
   do {
     await visit.close();
     visit = await context.newPage();
     await visit.goto(server.url);
     await ready(visit);
-  } while (!/9\.9\.9-neu/.test(await visit.locator('footer').textContent()));
+  } while (/1\.0\.0-alt/.test(await visit.locator('footer').textContent()));
+  assert.match(await visit.locator('footer').textContent(), /9\.9\.9-neu/);
   await visit.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
                               cacheOf(next));
   await context.setOffline(true);
