@@ -3,6 +3,7 @@
 // median of N loads of each is reported. Time is from the start of navigation to the mark the
 // variant sets when it is usable.
 //   node bench/web_load.mjs [N]          (after make web; playwright-core from tests/web)
+// It ends with each form's ratio to the static page.
 //
 //   page, served        the folder from a local server, until the window is drawn and usable
 //   page, file://       korvalin.html opened from disk, the same
@@ -62,6 +63,11 @@ const median = (values) => {
 console.log(`Load to ready, median of ${rounds} loads each (min - max):`);
 for (const [name, values] of times) {
   console.log(`  ${name.padEnd(30)} ${median(values).toFixed(0).padStart(5)} ms  (${Math.min(...values).toFixed(0)} - ${Math.max(...values).toFixed(0)})`);
+}
+const staticTime = median(times.get('static page of the same size'));
+console.log('Ratio to the static page of the same size (the aim: at most 1.5):');
+for (const name of ['page, served', 'page, file://']) {
+  console.log(`  ${name.padEnd(30)} ${(median(times.get(name)) / staticTime).toFixed(2).padStart(5)}`);
 }
 console.log('Sizes, raw and gzipped (level 9):');
 const size = (file) => {

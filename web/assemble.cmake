@@ -1,27 +1,88 @@
 cmake_minimum_required(VERSION 3.25)
 # Puts the page together from index.html, page.css, the script's modules and the linked module:
-#   SITE/          the files as they are, index.html referring to them, page.mjs loaded as a module
+#   SITE/          the files as they are, index.html referring to them, page.mjs loaded as a module;
+#                  the manifest, the icons (ICONS, made before) and the service worker sw.js, whose
+#                  cache is named by a hash over every other file of the folder
 #   SINGLE_PAGE    one HTML file with the style, the module (wasm inlined) and the script inside, the
 #                  script's modules joined into one module script
+# Both carry a Content-Security-Policy in a <meta>: the page's own files (the single file's inline
+# style and scripts by their sha256), WebAssembly, nothing else. A policy in a <meta> cannot hold
+# frame-ancestors (browsers ignore it there): only a server's header can forbid framing.
 # cmake -DSOURCE_DIR=web -DMODULE=korvalin.js -DSINGLE_MODULE=korvalin-single.js -DSITE=... \
-#       -DSINGLE_PAGE=korvalin.html -DVERSION=1.0.0 -P assemble.cmake
+#       -DSINGLE_PAGE=korvalin.html -DICONS="icon-192.png;icon-512.png" -DVERSION=1.0.0 -P assemble.cmake
 # The script's modules, each after those it imports; page.mjs is the entry.
 set(script_modules bindings.mjs draw.mjs input.mjs page.mjs)
 
 file(READ ${SOURCE_DIR}/index.html page)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 
+# A sha256 as CSP writes it: base64 of the digest's bytes.
+function(csp_hash text out)
+  string(SHA256 hex "${text}")
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  set(result "")
+  # 32 bytes: ten groups of three, then two bytes and one '='.
+  foreach(start RANGE 0 60 6)
+    string(SUBSTRING "${hex}" ${start} 6 group)
+    string(LENGTH "${group}" length)
+    if(length EQUAL 4)
+      string(APPEND group "00")
+    endif()
+    math(EXPR bits "0x${group}")
+    foreach(shift 18 12 6 0)
+      math(EXPR index "(${bits} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${index} 1 digit)
+      string(APPEND result "${digit}")
+    endforeach()
+  endforeach()
+  string(SUBSTRING "${result}" 0 43 result)
+  set(${out} "sha256-${result}=" PARENT_SCOPE)
+endfunction()
+
+# What neither form needs stays shut; each adds only its own sources.
+set(policy_closed "default-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'")
+
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 get_filename_component(module_dir ${MODULE} DIRECTORY)
 get_filename_component(module_name ${MODULE} NAME_WE)
 list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_files)
-file(COPY ${SOURCE_DIR}/page.css ${script_files} ${MODULE} ${module_dir}/${module_name}.wasm DESTINATION ${SITE})
+file(COPY ${SOURCE_DIR}/page.css ${script_files} ${SOURCE_DIR}/offline.mjs ${MODULE} ${module_dir}/${module_name}.wasm
+          ${ICONS} DESTINATION ${SITE})
+file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
 set(site_page "${page}")
+string(REPLACE "<!-- policy -->"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
+       site_page "${site_page}")
+# Every file the start needs is asked for at once, rather than each after the one that names it.
+set(links "<link rel=\"icon\" href=\"icon-192.png\">\n<link rel=\"manifest\" href=\"korvalin.webmanifest\">\n<meta name=\"theme-color\" content=\"#3a5f9a\">\n")
+string(APPEND links "<link rel=\"preload\" href=\"${module_name}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
+foreach(module ${script_modules})
+  string(APPEND links "<link rel=\"modulepreload\" href=\"${module}\">\n")
+endforeach()
+string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
 string(REPLACE "<!-- style -->" "<link rel=\"stylesheet\" href=\"page.css\">" site_page "${site_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script src=\"${module_name}.js\"></script>\n<script type=\"module\" src=\"page.mjs\"></script>" site_page "${site_page}")
+       "<script src=\"${module_name}.js\"></script>\n<script type=\"module\" src=\"page.mjs\"></script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
+       site_page "${site_page}")
 file(WRITE ${SITE}/index.html "${site_page}")
+
+# The service worker: its cache named after the hash of every file it keeps, in name order.
+file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
+list(SORT kept)
+set(digests "")
+set(file_list "'./'")
+foreach(name ${kept})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND file_list ", '${name}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ ${SOURCE_DIR}/service_worker.js worker)
+string(REPLACE "@CACHE@" "korvalin-${version}" worker "${worker}")
+string(REPLACE "@FILES@" "${file_list}" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
 
 # Inlined, a script must not hold the text that would end its element early.
 file(READ ${SOURCE_DIR}/page.css style)
@@ -44,8 +105,19 @@ foreach(part style module script)
     message(FATAL_ERROR "assemble.cmake: the ${part} holds a closing tag and cannot be inlined")
   endif()
 endforeach()
+set(style "\n${style}")
+set(module "\n${module}")
+set(script "\n${script}")
+csp_hash("${style}" style_hash)
+csp_hash("${module}" module_hash)
+csp_hash("${script}" script_hash)
 set(single_page "${page}")
-string(REPLACE "<!-- style -->" "<style>\n${style}</style>" single_page "${single_page}")
-string(REPLACE "<!-- scripts -->" "<script>\n${module}</script>\n<script type=\"module\">\n${script}</script>" single_page
+# The module's glue fetches its inlined wasm from a data: address.
+string(REPLACE "<!-- policy -->"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:; connect-src data:\">"
+       single_page "${single_page}")
+string(REPLACE "<!-- links -->" "<link rel=\"icon\" href=\"data:,\">" single_page "${single_page}")
+string(REPLACE "<!-- style -->" "<style>${style}</style>" single_page "${single_page}")
+string(REPLACE "<!-- scripts -->" "<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
        "${single_page}")
 file(WRITE ${SINGLE_PAGE} "${single_page}")

@@ -13,6 +13,8 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // Serves directory on 127.0.0.1; resolves to { url, close }.
@@ -43,18 +45,28 @@ export const chromiumPath = process.env.KORVALIN_CHROMIUM ?? '/usr/bin/chromium'
 
 // Headless Chromium with a fresh profile (playwright makes one per launch); the flags keep it
 // off the network and working as root in a container.
-export function LaunchBrowser() {
-  return chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+export const browserOptions = {
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+};
+export const LaunchBrowser = () => chromium.launch(browserOptions);
+
+// Every page reports what its Content-Security-Policy refused as a console error, so a test that
+// checks the console also checks the policy.
+export function ReportPolicyViolations(context) {
+  return context.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      console.error(`policy violation: ${event.effectiveDirective} refused ${event.blockedURI || 'inline'}`);
+    });
   });
 }
 
 // A page in a new context of browser, loaded from url and ready (the module has started).
 export async function OpenPage(browser, url, options = {}) {
   const context = await browser.newContext({ locale: 'de-DE', ...options });
+  await ReportPolicyViolations(context);
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));

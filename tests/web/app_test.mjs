@@ -1,0 +1,239 @@
+// The page as an app: kept by its service worker for use offline and replaced whole by a new
+// build, installable from its manifest, and locked down by its Content-Security-Policy in both
+// forms (the folder served, korvalin.html from disk).
+//   node --test app_test.mjs        (after make web)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+import {
+  LaunchBrowser, OpenPage, ReportPolicyViolations, Serve, browserOptions, buildDirectory, repository, siteDirectory,
+  singlePage,
+} from './harness.mjs';
+
+let browser;
+let scratch;
+
+before(async () => {
+  browser = await LaunchBrowser();
+  scratch = mkdtempSync(join(tmpdir(), 'korvalin-app-'));
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+const ready = (page) => page.waitForSelector('#program[data-ready="true"]');
+const field = (page, name) => page.locator(`[data-name="${name}"]`).first();
+const untilControlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// Berechnen with the start values gives Rs1 = 20 in every build.
+async function Calculates(page) {
+  await field(page, 'BitBtn2').click();
+  await page.waitForFunction(() => document.querySelector('[data-name="Edit4"]').value === '20.0000000000');
+}
+
+// The folder as assemble.cmake writes it for another version: a new build of the same page.
+function Assemble(version) {
+  const site = join(scratch, `site-${version}`);
+  const web = join(buildDirectory, 'web');
+  execFileSync('cmake', [
+    `-DSOURCE_DIR=${join(repository, 'web')}`, `-DMODULE=${join(web, 'korvalin.js')}`,
+    `-DSINGLE_MODULE=${join(web, 'korvalin-single.js')}`, `-DSITE=${site}`,
+    `-DSINGLE_PAGE=${join(scratch, `single-${version}.html`)}`,
+    `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DVERSION=${version}`,
+    '-P', join(repository, 'web', 'assemble.cmake'),
+  ]);
+  return site;
+}
+
+const cacheOf = (site) => readFileSync(join(site, 'sw.js'), 'utf8').match(/const CACHE = '([^']+)'/)[1];
+
+test('offline: after the first visit the page reloads, starts and calculates without the network', async (t) => {
+  const root = join(scratch, 'offline');
+  cpSync(siteDirectory, root, { recursive: true });
+  const server = await Serve(root);
+  t.after(() => server.close());
+  const opened = await OpenPage(browser, server.url);
+  t.after(() => opened.context.close());
+  const { context, page, problems } = opened;
+  await untilControlled(page);
+  assert.deepEqual(await cacheNames(page), [cacheOf(root)]);
+
+  await context.setOffline(true);
+  await page.reload();
+  await ready(page);
+  await Calculates(page);
+  // The server gone as well: nothing of the page comes from it any more.
+  await server.close();
+  await page.reload();
+  await ready(page);
+  await Calculates(page);
+  assert.deepEqual(problems, []);
+});
+
+// Skipped: in headless Chromium the new worker's take-over does not come reliably within this
+// sequence of visits (the test waited forever in some runs), so it does not yet prove the update.
+test('a new build replaces the cache whole, once no tab of the old one is open', {
+  skip: 'the new worker\'s take-over is not reliably reached in headless Chromium yet', timeout: 60000,
+}, async (t) => {
+  const old = Assemble('1.0.0-alt');
+  const next = Assemble('9.9.9-neu');
+  assert.notEqual(cacheOf(old), cacheOf(next));
+  const root = join(scratch, 'served');
+  cpSync(old, root, { recursive: true });
+  const server = await Serve(root);
+  t.after(() => server.close());
+  const opened = await OpenPage(browser, server.url);
+  t.after(() => opened.context.close());
+  const { context, page, problems } = opened;
+  await untilControlled(page);
+  const footer = () => page.locator('footer').textContent();
+  assert.match(await footer(), /1\.0\.0-alt/);
+
+  rmSync(root, { recursive: true });
+  cpSync(next, root, { recursive: true });
+  // The page asks for a new worker at each visit; it is installed beside the old one and takes over
+  // once no tab of the old build is open.
+  await page.reload();
+  await ready(page);
+  await page.waitForFunction((name) => caches.keys().then((names) => names.includes(name)), cacheOf(next));
+  // Chromium lets the new worker take over a moment after the last old tab closed: a visit in that
+  // moment still gets the old build, whole.
+  let visit = page;
+  do {
+    await visit.close();
+    visit = await context.newPage();
+    await visit.goto(server.url);
+    await ready(visit);
+  } while (/1\.0\.0-alt/.test(await visit.locator('footer').textContent()));
+  assert.match(await visit.locator('footer').textContent(), /9\.9\.9-neu/);
+  await visit.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
+                              cacheOf(next));
+  await context.setOffline(true);
+  await visit.reload();
+  await ready(visit);
+  assert.match(await visit.locator('footer').textContent(), /9\.9\.9-neu/);
+  await Calculates(visit);
+  assert.deepEqual(problems, []);
+});
+
+test('Chromium reads the manifest without errors and finds the page installable', async (t) => {
+  const server = await Serve(siteDirectory);
+  t.after(() => server.close());
+  // Chromium installs nothing from an incognito profile, which every context of a launched browser
+  // is: this test has a profile of its own.
+  const context = await chromium.launchPersistentContext(join(scratch, 'profile'), browserOptions);
+  t.after(() => context.close());
+  await ReportPolicyViolations(context);
+  const page = context.pages()[0] ?? await context.newPage();
+  const problems = [];
+  page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+  await page.goto(server.url);
+  await ready(page);
+  await untilControlled(page);
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const data = JSON.parse(manifest.data);
+  assert.equal(data.display, 'standalone');
+  assert.equal(new URL(data.start_url, manifest.url).href, server.url);
+  assert.deepEqual(data.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
+  for (const icon of data.icons) {
+    const size = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      return `${image.naturalWidth}x${image.naturalHeight}`;
+    }, icon.src);
+    assert.equal(size, icon.sizes);
+  }
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  assert.deepEqual(problems, []);
+});
+
+// The policy each form carries, read from the page itself.
+async function Policy(page) {
+  const text = await page.evaluate(
+    () => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+  return new Map(text.split(';').map((part) => part.trim().split(/\s+/)).map(([name, ...values]) => [name, values]));
+}
+
+const FORMS = [
+  { name: 'served', url: async (t) => { const s = await Serve(siteDirectory); t.after(() => s.close()); return s.url; } },
+  { name: 'korvalin.html from disk', url: async () => pathToFileURL(singlePage).href },
+];
+
+test('policy: shut but for the page\'s own script, style and WebAssembly; the page runs under it', async (t) => {
+  for (const form of FORMS) {
+    await t.test(form.name, async (t) => {
+      const { context, page, problems } = await OpenPage(browser, await form.url(t));
+      t.after(() => context.close());
+      const policy = await Policy(page);
+      for (const [directive, values] of [['default-src', ["'none'"]], ['object-src', ["'none'"]],
+        ['frame-src', ["'none'"]], ['child-src', ["'none'"]], ['base-uri', ["'none'"]], ['form-action', ["'none'"]]]) {
+        assert.deepEqual(policy.get(directive), values, directive);
+      }
+      for (const [directive, values] of policy) {
+        for (const value of values) {
+          assert.ok(!["'unsafe-inline'", "'unsafe-eval'", '*', 'http:', 'https:', 'blob:'].includes(value),
+                    `${directive} ${value}`);
+        }
+      }
+      assert.ok(policy.get('script-src').includes("'wasm-unsafe-eval'"));
+      await Calculates(page);
+      // The policy holds: a script the page did not bring is refused.
+      const ran = await page.evaluate(() => new Promise((done) => {
+        document.addEventListener('securitypolicyviolation', () => done(window.injected === true), { once: true });
+        const script = document.createElement('script');
+        script.textContent = 'window.injected = true;';
+        document.body.append(script);
+      }));
+      assert.equal(ran, false);
+      assert.ok(problems.includes('policy violation: script-src-elem refused inline'), problems.join('\n'));
+      assert.deepEqual(problems.filter((problem) => !/inline/.test(problem)), []);
+    });
+  }
+});
+
+test('markup typed into a field stays text: the error box shows it, nothing of it runs', async (t) => {
+  const texts = ['<img src=x onerror=window.pwned=1>', '<script>window.pwned=1</script>'];
+  for (const form of FORMS) {
+    for (const text of texts) {
+      await t.test(`${form.name}: ${text}`, async (t) => {
+        const { context, page, problems } = await OpenPage(browser, await form.url(t));
+        t.after(() => context.close());
+        await field(page, 'Edit1').click();
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type(text);
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#error-box[open]');
+        assert.equal(await page.locator('#error-quoted').textContent(), text);
+        assert.equal(await page.locator('#error-box img, #error-box script').count(), 0);
+        assert.equal(await page.evaluate(() => window.pwned), undefined);
+        assert.deepEqual(problems, []);
+      });
+    }
+  }
+});
+
+test('korvalin.html stays one file without a worker or a manifest', async () => {
+  const context = await browser.newContext();
+  await ReportPolicyViolations(context);
+  const page = await context.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pathToFileURL(singlePage).href);
+  await ready(page);
+  assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]')), null);
+  assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+  assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), [pathToFileURL(singlePage).href]);
+  await context.close();
+});
