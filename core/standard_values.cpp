@@ -118,7 +118,8 @@ public:
     {
         const std::uint64_t key = (BitCast<std::uint64_t>(value) >> kBucketShift) - kFirstBucketBits;
         assert(key < firstAboveBucket_.size());
-        std::size_t index = firstAboveBucket_[key];
+        // A small bucket number between the two range bounds, whatever the width of size_t.
+        std::size_t index = firstAboveBucket_[static_cast<std::size_t>(key)];
         while (values_[index] <= value) {
             ++index;
         }
