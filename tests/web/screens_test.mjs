@@ -66,6 +66,19 @@ test('phones: the whole window after tapping Berechnen, the error box inside the
       assert.equal(await control(page, 'Edit4').evaluate((input) => input.scrollWidth <= input.clientWidth), true);
       assert.equal(await noSidewaysPanning(), true);
 
+      // Each button and the check box takes a tap anywhere in a band at least 24 pixels high.
+      for (const name of ['BitBtn1', 'BitBtn2', 'BitBtn3', 'Rges_CheckBox1']) {
+        const hits = await control(page, name).evaluate((element) => {
+          const box = element.getBoundingClientRect();
+          const x = box.left + box.width / 2;
+          const y = box.top + box.height / 2;
+          const owner = (dy) => document.elementFromPoint(x, y + dy)?.closest('[data-name]') === element;
+          return { height: box.height, above: owner(-12), below: owner(12) };
+        });
+        assert.deepEqual({ above: hits.above, below: hits.below }, { above: true, below: true },
+                         `${name}: drawn ${hits.height.toFixed(1)} pixels high`);
+      }
+
       await control(page, 'Edit2').tap();
       await page.keyboard.press('Control+A');
       await page.keyboard.insertText('abc');
