@@ -3,18 +3,38 @@ cmake_minimum_required(VERSION 3.25)
 #   SITE/          the files as they are, index.html referring to them, page.mjs loaded as a module;
 #                  the manifest, the icons (ICONS, made before) and the service worker sw.js, whose
 #                  cache is named by a hash over every other file of the folder
-#   SINGLE_PAGE    one HTML file with the style, the module (wasm inlined) and the script inside, the
-#                  script's modules joined into one module script
+#   SINGLE_PAGE    one HTML file with the style, the module's glue, its wasm (base64, in a data block)
+#                  and the script inside, the script's modules joined into one module script
+# Both carry the form's layout in a data block (#korvalin-layout), as page_data.mjs has the module
+# write it: the page builds the window from it while the module still loads.
 # Both carry a Content-Security-Policy in a <meta>: the page's own files (the single file's inline
 # style and scripts by their sha256), WebAssembly, nothing else. A policy in a <meta> cannot hold
 # frame-ancestors (browsers ignore it there): only a server's header can forbid framing.
-# cmake -DSOURCE_DIR=web -DMODULE=korvalin.js -DSINGLE_MODULE=korvalin-single.js -DSITE=... \
+# cmake -DSOURCE_DIR=web -DMODULE=korvalin.js -DSITE=... \
 #       -DSINGLE_PAGE=korvalin.html -DICONS="icon-192.png;icon-512.png" -DVERSION=1.0.0 -P assemble.cmake
 # The script's modules, each after those it imports; page.mjs is the entry.
 set(script_modules bindings.mjs draw.mjs input.mjs page.mjs)
 
 file(READ ${SOURCE_DIR}/index.html page)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+
+# The layout, and the wasm as base64, from the module itself (node runs it, as the tests do).
+get_filename_component(module_dir ${MODULE} DIRECTORY)
+get_filename_component(module_name ${MODULE} NAME_WE)
+find_program(NODE NAMES node nodejs REQUIRED)
+execute_process(COMMAND ${NODE} ${SOURCE_DIR}/page_data.mjs ${MODULE} ${module_dir}/${module_name}.wasm ${module_dir}
+                COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${module_dir}/layout.json layout)
+file(READ ${module_dir}/${module_name}.wasm.base64 wasm_base64)
+# A data block is not run, so the policy needs no hash for it; it must not end its element early.
+string(TOLOWER "${layout}" lower)
+string(FIND "${lower}" "</script" at)
+string(FIND "${lower}" "<!--" at_comment)
+if(NOT at EQUAL -1 OR NOT at_comment EQUAL -1)
+  message(FATAL_ERROR "assemble.cmake: the layout holds markup and cannot be inlined")
+endif()
+string(REPLACE "<!-- data -->" "<script type=\"application/json\" id=\"korvalin-layout\">${layout}</script>" page
+       "${page}")
 
 # A sha256 as CSP writes it: base64 of the digest's bytes.
 function(csp_hash text out)
@@ -44,8 +64,6 @@ set(policy_closed "default-src 'none'; object-src 'none'; frame-src 'none'; chil
 
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
-get_filename_component(module_dir ${MODULE} DIRECTORY)
-get_filename_component(module_name ${MODULE} NAME_WE)
 list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_files)
 file(COPY ${SOURCE_DIR}/page.css ${script_files} ${SOURCE_DIR}/offline.mjs ${MODULE} ${module_dir}/${module_name}.wasm
           ${ICONS} DESTINATION ${SITE})
@@ -86,7 +104,7 @@ file(WRITE ${SITE}/sw.js "${worker}")
 
 # Inlined, a script must not hold the text that would end its element early.
 file(READ ${SOURCE_DIR}/page.css style)
-file(READ ${SINGLE_MODULE} module)
+file(READ ${MODULE} module)
 # Joined in import order, the modules share one module scope: their import lines go, and "export"
 # before a declaration goes (each module imports only from the others, and their top-level names
 # differ). An import written over several lines, or "export {...}", would survive and fail loudly.
@@ -112,12 +130,13 @@ csp_hash("${style}" style_hash)
 csp_hash("${module}" module_hash)
 csp_hash("${script}" script_hash)
 set(single_page "${page}")
-# The module's glue fetches its inlined wasm from a data: address.
+# The script hands the module its wasm from the data block as bytes: nothing is fetched.
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:; connect-src data:\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
        single_page "${single_page}")
 string(REPLACE "<!-- links -->" "<link rel=\"icon\" href=\"data:,\">" single_page "${single_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" single_page "${single_page}")
-string(REPLACE "<!-- scripts -->" "<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
+string(REPLACE "<!-- scripts -->"
+       "<script type=\"application/octet-stream\" id=\"korvalin-wasm\">${wasm_base64}</script>\n<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
        "${single_page}")
 file(WRITE ${SINGLE_PAGE} "${single_page}")

@@ -6,7 +6,8 @@
 //   api.start(',');  api.activate();  api.key('Enter', {});  api.state().fields[3].text -> "20.0000000000"
 
 // module: an instance of the Emscripten module (KorvalinModule()), in the browser or in node.
-export function Bindings(module) {
+// layout: the module's layout as the build wrote it into the page; read from the module without it.
+export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module._korvalin_layout()))) {
   const withText = (text, call) => {
     const size = module.lengthBytesUTF8(text) + 1;
     const pointer = module._malloc(size);
@@ -17,7 +18,6 @@ export function Bindings(module) {
       module._free(pointer);
     }
   };
-  const layout = JSON.parse(module.UTF8ToString(module._korvalin_layout()));
   const codeOf = (table, name) => {
     const code = layout.codes[table][name];
     if (code === undefined) {

@@ -14,9 +14,7 @@ function DecimalText() {
   }
 }
 
-function StartPage(api) {
-  const view = BuildWindow(api.layout, () => api.selectsTextOnEntry('Program'));
-
+function StartPage(api, view) {
   // One event, then what the form says follows it, in the form's order only: draw, announce the
   // results, open the error box, close.
   function Forward(event) {
@@ -48,16 +46,52 @@ function StartPage(api) {
   window.addEventListener('focus', () => Forward(() => api.activate()));
   window.addEventListener('languagechange', () => Forward(() => api.changeSeparator(DecimalText())));
 
+  view.root.inert = false;
   view.Draw(api.state());
   if (document.hasFocus()) {
     Forward(() => api.activate());
   }
 }
 
-KorvalinModule().then((module) => {
-  const api = Bindings(module);
-  api.start(DecimalText());
-  StartPage(api);
+// The wasm is compiled from the moment the script runs, off the main thread, and the module takes
+// it when its glue asks (instantiateWasm). korvalin.html carries the wasm in a data block as base64
+// (a page from file:// may fetch no file); the folder's page fetches korvalin.wasm, compiled as it
+// arrives. A failure rejects what the page waits for, as the glue's own loading would.
+function LoadModule() {
+  const inlined = document.getElementById('korvalin-wasm');
+  let compiling;
+  if (inlined) {
+    const text = atob(inlined.textContent);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      bytes[i] = text.charCodeAt(i);
+    }
+    compiling = WebAssembly.compile(bytes);
+  } else {
+    compiling = WebAssembly.compileStreaming(fetch('korvalin.wasm'));
+  }
+  let fail;
+  const failed = new Promise((resolve, reject) => {
+    fail = reject;
+  });
+  const instantiateWasm = (imports, receive) => {
+    compiling.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => receive(instance), fail);
+    return {};
+  };
+  return Promise.race([KorvalinModule({ instantiateWasm }), failed]);
+}
+
+// Meanwhile the window is built from the layout the build wrote into the page, shut to input
+// (inert) until the module has started and its state is drawn.
+const loading = LoadModule();
+const layout = JSON.parse(document.getElementById('korvalin-layout').textContent);
+const decimalText = DecimalText();
+let api = null;
+const view = BuildWindow(layout, () => api.selectsTextOnEntry('Program'));
+loading.then((module) => {
+  api = Bindings(module, layout);
+  api.start(decimalText);
+  StartPage(api, view);
   const program = document.getElementById('program');
   program.removeAttribute('aria-busy');
   program.dataset.ready = 'true';

@@ -45,7 +45,7 @@ function Assemble(version) {
   const web = join(buildDirectory, 'web');
   execFileSync('cmake', [
     `-DSOURCE_DIR=${join(repository, 'web')}`, `-DMODULE=${join(web, 'korvalin.js')}`,
-    `-DSINGLE_MODULE=${join(web, 'korvalin-single.js')}`, `-DSITE=${site}`,
+    `-DSITE=${site}`,
     `-DSINGLE_PAGE=${join(scratch, `single-${version}.html`)}`,
     `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DVERSION=${version}`,
     '-P', join(repository, 'web', 'assemble.cmake'),

@@ -5,6 +5,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import { LaunchBrowser, OpenPage, Serve, siteDirectory, singlePage } from './harness.mjs';
+import { LoadBindings } from './module.mjs';
 
 let server;
 let browser;
@@ -375,4 +376,20 @@ test('the single file, opened from disk, works without a server', async (t) => {
   assert.deepEqual(await texts(opened.page, ['Edit4', 'Edit5', 'Edit6']), START_RESULTS);
   assert.deepEqual(requests.filter((url) => !url.startsWith('data:')), []);
   assert.deepEqual(opened.problems, []);
+});
+
+// The window is built from the layout the build wrote into the page, before the module has loaded:
+// it must be the module's own, and the window open to input once the page is ready.
+test('both forms carry the module\'s layout and open the window to input when ready', async (t) => {
+  const { layout } = await LoadBindings();
+  for (const [form, url] of [['served', () => server.url], ['korvalin.html', () => pathToFileURL(singlePage).href]]) {
+    await t.test(form, async (t) => {
+      const opened = await OpenPage(browser, url());
+      t.after(() => opened.context.close());
+      const carried = await opened.page.evaluate(() => JSON.parse(document.getElementById('korvalin-layout').textContent));
+      assert.deepEqual(carried, layout);
+      assert.equal(await opened.page.evaluate(() => document.getElementById('window').inert), false);
+      assert.deepEqual(opened.problems, []);
+    });
+  }
 });
