@@ -1,14 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
 # Puts the page together from index.html, page.css, the script's modules and the linked module:
-#   SITE/          the files as they are, index.html referring to them, page.mjs loaded as a module;
-#                  the manifest, the icons (ICONS, made before) and the service worker sw.js, whose
+#   SITE/          index.html with the style, the module's glue and the script inside, the script's
+#                  modules joined into one module script; beside it the wasm, offline.mjs, the
+#                  manifest, the icons (ICONS, made before) and the service worker sw.js, whose
 #                  cache is named by a hash over every other file of the folder
-#   SINGLE_PAGE    one HTML file with the style, the module's glue, its wasm (base64, in a data block)
-#                  and the script inside, the script's modules joined into one module script
+#   SINGLE_PAGE    the same page in one file, its wasm inside too (base64, in a data block)
 # Both carry the form's layout in a data block (#korvalin-layout), as page_data.mjs has the module
 # write it: the page builds the window from it while the module still loads.
-# Both carry a Content-Security-Policy in a <meta>: the page's own files (the single file's inline
-# style and scripts by their sha256), WebAssembly, nothing else. A policy in a <meta> cannot hold
+# Both carry a Content-Security-Policy in a <meta>: the page's own inline style and scripts by their
+# sha256 (and the folder's own files), WebAssembly, nothing else. A policy in a <meta> cannot hold
 # frame-ancestors (browsers ignore it there): only a server's header can forbid framing.
 # cmake -DSOURCE_DIR=web -DMODULE=korvalin.js -DSITE=... \
 #       -DSINGLE_PAGE=korvalin.html -DICONS="icon-192.png;icon-512.png" -DVERSION=1.0.0 -P assemble.cmake
@@ -62,46 +62,7 @@ endfunction()
 # What neither form needs stays shut; each adds only its own sources.
 set(policy_closed "default-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'")
 
-file(REMOVE_RECURSE ${SITE})
-file(MAKE_DIRECTORY ${SITE})
 list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_files)
-file(COPY ${SOURCE_DIR}/page.css ${script_files} ${SOURCE_DIR}/offline.mjs ${MODULE} ${module_dir}/${module_name}.wasm
-          ${ICONS} DESTINATION ${SITE})
-file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
-set(site_page "${page}")
-string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
-       site_page "${site_page}")
-# Every file the start needs is asked for at once, rather than each after the one that names it.
-set(links "<link rel=\"icon\" href=\"icon-192.png\">\n<link rel=\"manifest\" href=\"korvalin.webmanifest\">\n<meta name=\"theme-color\" content=\"#3a5f9a\">\n")
-string(APPEND links "<link rel=\"preload\" href=\"${module_name}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
-foreach(module ${script_modules})
-  string(APPEND links "<link rel=\"modulepreload\" href=\"${module}\">\n")
-endforeach()
-string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
-string(REPLACE "<!-- style -->" "<link rel=\"stylesheet\" href=\"page.css\">" site_page "${site_page}")
-string(REPLACE "<!-- scripts -->"
-       "<script src=\"${module_name}.js\"></script>\n<script type=\"module\" src=\"page.mjs\"></script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
-       site_page "${site_page}")
-file(WRITE ${SITE}/index.html "${site_page}")
-
-# The service worker: its cache named after the hash of every file it keeps, in name order.
-file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
-list(SORT kept)
-set(digests "")
-set(file_list "'./'")
-foreach(name ${kept})
-  file(SHA256 ${SITE}/${name} digest)
-  string(APPEND digests "${name} ${digest}\n")
-  string(APPEND file_list ", '${name}'")
-endforeach()
-string(SHA256 version "${digests}")
-string(SUBSTRING "${version}" 0 16 version)
-file(READ ${SOURCE_DIR}/service_worker.js worker)
-string(REPLACE "@CACHE@" "korvalin-${version}" worker "${worker}")
-string(REPLACE "@FILES@" "${file_list}" worker "${worker}")
-file(WRITE ${SITE}/sw.js "${worker}")
-
 # Inlined, a script must not hold the text that would end its element early.
 file(READ ${SOURCE_DIR}/page.css style)
 file(READ ${MODULE} module)
@@ -129,6 +90,42 @@ set(script "\n${script}")
 csp_hash("${style}" style_hash)
 csp_hash("${module}" module_hash)
 csp_hash("${script}" script_hash)
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+file(COPY ${SOURCE_DIR}/offline.mjs ${module_dir}/${module_name}.wasm ${ICONS} DESTINATION ${SITE})
+file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
+set(site_page "${page}")
+string(REPLACE "<!-- policy -->"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
+       site_page "${site_page}")
+# The style and the scripts are inside the page, as in korvalin.html: the start waits for no
+# further file but the wasm, which is asked for at once and compiled as it arrives.
+set(links "<link rel=\"icon\" href=\"icon-192.png\">\n<link rel=\"manifest\" href=\"korvalin.webmanifest\">\n<meta name=\"theme-color\" content=\"#3a5f9a\">\n")
+string(APPEND links "<link rel=\"preload\" href=\"${module_name}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
+string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
+string(REPLACE "<!-- style -->" "<style>${style}</style>" site_page "${site_page}")
+string(REPLACE "<!-- scripts -->"
+       "<script>${module}</script>\n<script type=\"module\">${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
+       site_page "${site_page}")
+file(WRITE ${SITE}/index.html "${site_page}")
+
+# The service worker: its cache named after the hash of every file it keeps, in name order.
+file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
+list(SORT kept)
+set(digests "")
+set(file_list "'./'")
+foreach(name ${kept})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND file_list ", '${name}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ ${SOURCE_DIR}/service_worker.js worker)
+string(REPLACE "@CACHE@" "korvalin-${version}" worker "${worker}")
+string(REPLACE "@FILES@" "${file_list}" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
+
 set(single_page "${page}")
 # The script hands the module its wasm from the data block as bytes: nothing is fetched.
 string(REPLACE "<!-- policy -->"

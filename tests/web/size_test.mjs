@@ -11,7 +11,7 @@ const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
 
 test('the folder and the single file each stay within 100 KB gzipped', () => {
   const files = readdirSync(siteDirectory);
-  for (const expected of ['index.html', 'page.css', 'bindings.mjs', 'draw.mjs', 'input.mjs', 'page.mjs', 'korvalin.js', 'korvalin.wasm']) {
+  for (const expected of ['index.html', 'korvalin.wasm', 'offline.mjs', 'sw.js']) {
     assert.ok(files.includes(expected), `${expected} missing from ${siteDirectory}`);
   }
   const site = files.reduce((sum, file) => sum + gzipped(join(siteDirectory, file)), 0);
