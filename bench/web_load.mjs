@@ -7,7 +7,7 @@
 //
 //   page, served        the folder from a local server, until the window is drawn and usable
 //   page, file://       korvalin.html opened from disk, the same
-//   module alone        korvalin.js + korvalin.wasm from the server, until the module has started and
+//   module alone        korvalin.js (the glue as linked) + korvalin.wasm from the server, until the module has started and
 //                       answered its first call (Chromium compiles a function on its first call)
 //   static page         an HTML file of korvalin.html's size holding only a comment, until load
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -15,13 +15,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { LaunchBrowser, Serve, siteDirectory, singlePage } from '../tests/web/harness.mjs';
+import { buildDirectory, LaunchBrowser, Serve, siteDirectory, singlePage } from '../tests/web/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 15);
 const scratch = mkdtempSync(join(tmpdir(), 'korvalin-bench-'));
 for (const file of readdirSync(siteDirectory)) {
   symlinkSync(join(siteDirectory, file), join(scratch, file));
 }
+// The folder's page carries the module's glue inside; the module alone loads it as the build wrote it.
+symlinkSync(join(buildDirectory, 'web', 'korvalin.js'), join(scratch, 'korvalin.js'));
 writeFileSync(join(scratch, 'module.html'), `<!DOCTYPE html><meta charset="utf-8"><script src="korvalin.js"></script>
 <script>KorvalinModule().then((m) => { m._korvalin_state(); performance.mark('korvalin-ready'); });</script>\n`);
 const singleSize = readFileSync(singlePage).length;
