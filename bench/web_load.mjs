@@ -7,8 +7,9 @@
 //
 //   page, served        the folder from a local server, until the window is drawn and usable
 //   page, file://       korvalin.html opened from disk, the same
-//   module alone        korvalin.js (the glue as linked) + korvalin.wasm from the server, until the module has started and
-//                       answered its first call (Chromium compiles a function on its first call)
+//   module alone        korvalin.js (the glue as linked) + korvalin.wasm from the server, until the
+//                       module has started and answered its first call (Chromium compiles a function
+//                       on its first call)
 //   static page         an HTML file of korvalin.html's size holding only a comment, until load
 import { mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
