@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/network_calc.h"
 #include "core/number_text.h"
@@ -112,6 +113,32 @@ struct SeriesComparison {
 // range), never for a value that cannot be built.
 SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 
+// Where items go: any callable taking (name, text), referred to for the duration of one call and
+// called through one function pointer. Items come by the dozen per answer line in batch mode,
+// where a std::function's call and a copy of the callable on the way would cost more than the
+// item itself. The callable must outlive the sink, so pass it straight as the argument:
+//   WriteSeriesComparison(comparison, [&](std::string_view name, std::string_view text) { ... });
+class ItemSink {
+public:
+    template <typename Callable>
+        requires(!std::is_same_v<std::remove_cvref_t<Callable>, ItemSink> &&
+                 std::is_invocable_v<Callable&, std::string_view, std::string_view>)
+    // NOLINTNEXTLINE(google-explicit-constructor): converts from a lambda like std::function does
+    ItemSink(Callable&& callable) noexcept
+        : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          call_([](void* target, std::string_view name, std::string_view text) {
+              (*static_cast<std::remove_reference_t<Callable>*>(target))(name, text);
+          })
+    {
+    }
+
+    void operator()(std::string_view name, std::string_view text) const { call_(callable_, name, text); }
+
+private:
+    void* callable_;
+    void (*call_)(void* target, std::string_view name, std::string_view text);
+};
+
 // The comparison as NAME=TEXT items, in this order (E24 stands for the series' name, numbers in
 // FormatResult's ten-decimal form, deviations in per cent):
 //   for each computed resistor, e.g. Rs3:
@@ -123,7 +150,6 @@ SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 //     and with the total: Rges_E24=... (beside the run's Rges)
 //   otherwise one item: Netz_E24=nicht baubar: ...
 // Exceptions thrown by the sink pass through.
-using ItemSink = std::function<void(std::string_view name, std::string_view text)>;
 void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& sink);
 
 }  // namespace korvalin
