@@ -387,14 +387,30 @@ char* WriteDigitsBefore(char* end, std::uint64_t value)
     return end;
 }
 
-// Writes value, below 100000, as exactly five digits with leading zeros.
-void WriteFiveDigits(char* out, std::uint32_t value)
+// Writes value, below 10^10, as exactly ten digits with leading zeros: two from the pair table,
+// then eight at once as one 64-bit word. The eight are split into two groups of four in the two
+// halves of the word, each group into two pairs in 16-bit lanes, each pair into two digits in
+// bytes, one multiplication and shift per step (x * 10486 >> 20 is x / 100 below 43699, x * 103
+// >> 10 is x / 10 below 179), so that the first digit lands in the lowest byte.
+void WriteTenDigits(char* out, std::uint64_t value)
 {
-    const std::uint32_t high = value / 1000;  // the first two digits
-    const std::uint32_t low = value % 1000;
-    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(high * 2), 2, out);
-    out[2] = static_cast<char>('0' + low / 100);
-    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(low % 100 * 2), 2, out + 3);
+    const auto firstTwo = static_cast<std::size_t>(value / 100000000);
+    const auto lastEight = static_cast<std::uint32_t>(value % 100000000);
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(firstTwo * 2), 2, out);
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t groups = (lastEight / 10000) | (std::uint64_t{lastEight % 10000} << 32U);
+        const std::uint64_t hundreds = ((groups * 10486U) >> 20U) & 0x0000007F0000007FULL;
+        const std::uint64_t pairs = ((groups - 100 * hundreds) << 16U) + hundreds;
+        const std::uint64_t tens = ((pairs * 103U) >> 10U) & 0x000F000F000F000FULL;
+        const std::uint64_t digits = tens + ((pairs - 10 * tens) << 8U) + 0x3030303030303030ULL;
+        std::memcpy(out + 2, &digits, sizeof digits);
+    } else {
+        std::uint32_t rest = lastEight;
+        for (int i = 9; i >= 2; --i) {
+            out[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+    }
 }
 
 // The number of decimal digits of value, 0 for 0: from its bit length, one power of ten to compare.
@@ -433,9 +449,7 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
     out += std::max(DecimalDigitCount(integer), 1);
     WriteDigitsBefore(out, integer);
     *out++ = '.';
-    // Two halves of five digits, written independently of each other.
-    WriteFiveDigits(out, static_cast<std::uint32_t>(decimals / 100000));
-    WriteFiveDigits(out + 5, static_cast<std::uint32_t>(decimals % 100000));
+    WriteTenDigits(out, decimals);
     return out + kDecimals;
 }
 
