@@ -18,6 +18,7 @@
 #include "cli/exit_code.h"
 #include "cli/platform.h"
 #include "cli/request.h"
+#include "core/number_text.h"
 
 namespace korvalin::cli {
 
@@ -161,6 +162,17 @@ public:
         size_ += static_cast<std::size_t>(out - start);
     }
 
+    // Appends "NAME=TEXT\t" with FormatResult's text of the value, written in place.
+    void AppendNumberItem(std::string_view name, double value)
+    {
+        char* const start = Room(name.size() + kMaxResultTextSize + 2);
+        char* out = Copy(start, name);
+        *out++ = '=';
+        out = WriteResultText(out, value);
+        *out++ = '\t';
+        size_ += static_cast<std::size_t>(out - start);
+    }
+
     void DropLast() { --size_; }
 
 private:
@@ -195,6 +207,14 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// The items of one answer, numbers among them formatted straight into the buffer.
+struct AnswerItems {
+    void operator()(std::string_view name, std::string_view text) const { answer.AppendItem(name, text); }
+    void operator()(std::string_view name, double value) const { answer.AppendNumberItem(name, value); }
+
+    AnswerBuffer& answer;
+};
+
 // Answers one input line into `answer`; returns false when the line failed.
 class LineAnswerer {
 public:
@@ -211,8 +231,7 @@ public:
             answer.Append(problem->message);
             return false;
         }
-        const auto sink = [&answer](std::string_view name, std::string_view text) { answer.AppendItem(name, text); };
-        const auto failure = RunRequest(std::get<Request>(parsed), settings_, sink);
+        const auto failure = RunRequest(std::get<Request>(parsed), settings_, AnswerItems{answer});
         if (failure) {
             answer.Append("error=");
             answer.Append(*failure);

@@ -488,21 +488,23 @@ double ParseNumber(std::string_view text, char decimalSeparator)
     return ScaleToDouble(*number, text);
 }
 
+char* WriteResultText(char* out, double value) noexcept
+{
+    char* const end = out + kMaxResultTextSize;
+    if (std::isnan(value)) {
+        return WriteSpecial(out, "nan");
+    }
+    if (std::signbit(value)) {
+        *out++ = '-';
+    }
+    return std::isinf(value) ? WriteSpecial(out, "inf") : WriteMagnitude(out, end, std::fabs(value));
+}
+
 ResultText FormatResultText(double value) noexcept
 {
     ResultText result;
     char* const begin = result.chars_.data();
-    char* const end = begin + result.chars_.size();
-    char* out = begin;
-    if (std::isnan(value)) {
-        out = WriteSpecial(out, "nan");
-    } else {
-        if (std::signbit(value)) {
-            *out++ = '-';
-        }
-        out = std::isinf(value) ? WriteSpecial(out, "inf") : WriteMagnitude(out, end, std::fabs(value));
-    }
-    result.size_ = static_cast<std::size_t>(out - begin);
+    result.size_ = static_cast<std::size_t>(WriteResultText(begin, value) - begin);
     return result;
 }
 

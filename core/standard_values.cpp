@@ -461,21 +461,21 @@ void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& s
             continue;
         }
         sink(names.value.at(firstName + i), part.text.view());
-        sink(names.deviation.at(firstName + i), FormatResultText(part.deviationPercent).view());
+        sink(names.deviation.at(firstName + i), part.deviationPercent);
     }
     if (!comparison.built) {
         sink(names.network, "nicht baubar: nicht jeder Widerstand hat einen Normwert");
         return;
     }
-    sink("R_AB", FormatResultText(comparison.given.ab).view());
-    sink(names.ab, FormatResultText(comparison.fromSeries.ab).view());
-    sink("R_AC", FormatResultText(comparison.given.ac).view());
-    sink(names.ac, FormatResultText(comparison.fromSeries.ac).view());
-    sink("R_BC", FormatResultText(comparison.given.bc).view());
-    sink(names.bc, FormatResultText(comparison.fromSeries.bc).view());
-    sink(names.largestPairDeviation, FormatResultText(comparison.largestPairDeviationPercent).view());
+    sink("R_AB", comparison.given.ab);
+    sink(names.ab, comparison.fromSeries.ab);
+    sink("R_AC", comparison.given.ac);
+    sink(names.ac, comparison.fromSeries.ac);
+    sink("R_BC", comparison.given.bc);
+    sink(names.bc, comparison.fromSeries.bc);
+    sink(names.largestPairDeviation, comparison.largestPairDeviationPercent);
     if (comparison.withTotal) {
-        sink(names.total, FormatResultText(comparison.totalFromSeries).view());
+        sink(names.total, comparison.totalFromSeries);
     }
 }
 

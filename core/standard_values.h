@@ -118,6 +118,9 @@ SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 // where a std::function's call and a copy of the callable on the way would cost more than the
 // item itself. The callable must outlive the sink, so pass it straight as the argument:
 //   WriteSeriesComparison(comparison, [&](std::string_view name, std::string_view text) { ... });
+// Numbers are given as a double (sink(name, 2.0)): a callable that also takes (name, double) gets
+// them so and writes FormatResult's text itself (WriteResultText, straight into its buffer); any
+// other gets the text of FormatResultText.
 class ItemSink {
 public:
     template <typename Callable>
@@ -126,17 +129,28 @@ public:
     // NOLINTNEXTLINE(google-explicit-constructor): converts from a lambda like std::function does
     ItemSink(Callable&& callable) noexcept
         : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
-          call_([](void* target, std::string_view name, std::string_view text) {
+          callWithText_([](void* target, std::string_view name, std::string_view text) {
               (*static_cast<std::remove_reference_t<Callable>*>(target))(name, text);
+          }),
+          callWithNumber_([](void* target, std::string_view name, double value) {
+              auto& call = *static_cast<std::remove_reference_t<Callable>*>(target);
+              if constexpr (std::is_invocable_v<Callable&, std::string_view, double>) {
+                  call(name, value);
+              } else {
+                  call(name, FormatResultText(value).view());
+              }
           })
     {
     }
 
-    void operator()(std::string_view name, std::string_view text) const { call_(callable_, name, text); }
+    void operator()(std::string_view name, std::string_view text) const { callWithText_(callable_, name, text); }
+    // The item NAME=FormatResult(value).
+    void operator()(std::string_view name, double value) const { callWithNumber_(callable_, name, value); }
 
 private:
     void* callable_;
-    void (*call_)(void* target, std::string_view name, std::string_view text);
+    void (*callWithText_)(void* target, std::string_view name, std::string_view text);
+    void (*callWithNumber_)(void* target, std::string_view name, double value);
 };
 
 // The comparison as NAME=TEXT items, in this order (E24 stands for the series' name, numbers in

@@ -2,8 +2,10 @@
 
 #include <ostream>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/errors.h"
 #include "core/number_text.h"
@@ -132,6 +134,18 @@ class FormatResultTest : public testing::TestWithParam<FormatCase> {};
 TEST_P(FormatResultTest, WritesTenDecimals)
 {
     EXPECT_EQ(FormatResult(GetParam().value), GetParam().text);
+}
+
+// Into a caller's buffer: the same text, and nothing written past kMaxResultTextSize.
+TEST_P(FormatResultTest, WritesTheSameTextIntoABuffer)
+{
+    constexpr std::size_t kGuard = 8;
+    std::array<char, korvalin::kMaxResultTextSize + kGuard> buffer{};
+    buffer.fill('#');
+    const char* const end = korvalin::WriteResultText(buffer.data(), GetParam().value);
+    EXPECT_EQ(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())), GetParam().text);
+    EXPECT_EQ(std::string_view(buffer.data() + korvalin::kMaxResultTextSize, kGuard), std::string(kGuard, '#'));
+    EXPECT_EQ(korvalin::FormatResultText(GetParam().value).view(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
