@@ -254,6 +254,59 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
     return extended::RoundToFiniteDouble(value);
 }
 
+// The texts read most, the program's own results among them, in one pass and without the general
+// scan: an optional "-", then a digit, digits with an optional separator and digits, nineteen
+// digits at most (so the mantissa is exact in 64 bits), nothing else. The value comes from the
+// same operations as ScanNumber and ScaleToDouble give it, so from the same double. False, with
+// nothing read, for any other text ("+5", " 5", "1e3", ",5", twenty digits).
+bool ReadPlainNumber(std::string_view text, char decimalSeparator, double& value)
+{
+    // Sign, nineteen digits and the separator.
+    constexpr std::size_t kLongestPlainText = 1 + kMaxDerivedDigits + 1;
+    if (text.size() > kLongestPlainText) {
+        return false;
+    }
+    TextCursor cursor(text);
+    const bool negative = cursor.Take('-');
+    const int first = cursor.TakeDigit();
+    if (first < 0) {
+        return false;
+    }
+    // More than nineteen digits wrap around here; such a text is turned away below.
+    auto mantissa = static_cast<std::uint64_t>(first);
+    int digits = 1;
+    std::uint32_t eightDigits = 0;
+    const auto takeDigits = [&] {
+        while (cursor.TakeEightDigits(eightDigits)) {
+            mantissa = mantissa * 100000000 + eightDigits;
+            digits += 8;
+        }
+        for (int digit = 0; (digit = cursor.TakeDigit()) >= 0; ++digits) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(digit);
+        }
+    };
+    takeDigits();
+    const int integerDigits = digits;
+    if (cursor.Take(decimalSeparator)) {
+        takeDigits();
+    }
+    if (!cursor.AtEnd() || digits > kMaxDerivedDigits) {
+        return false;
+    }
+    const int fractionDigits = digits - integerDigits;
+    if (fractionDigits == 0) {
+        const auto whole = static_cast<double>(mantissa);
+        value = negative ? -whole : whole;
+        return true;
+    }
+    Extended scaled = extended::ScaleByPowerOfTen(Extended::FromInteger(mantissa), -fractionDigits);
+    if (negative) {
+        scaled = -scaled;
+    }
+    value = extended::RoundToFiniteDouble(scaled);
+    return true;
+}
+
 // The digits FormatResult writes for a magnitude: derived * 10^-scaleExponent is the magnitude
 // rounded twice, first to extended precision, then to an integer.
 struct DerivedDigits {
@@ -481,6 +534,9 @@ std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decima
 
 double ParseNumber(std::string_view text, char decimalSeparator)
 {
+    if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
+        return value;
+    }
     const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
     if (!number) {
         ThrowInvalidNumberText(text);

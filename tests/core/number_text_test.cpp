@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -109,6 +112,59 @@ INSTANTIATE_TEST_SUITE_P(
                                             3),
                                 '.'}),
     CaseName());
+
+// ParseNumber reads short plain texts ("6.6666666667", "-40") in a pass of its own;
+// ParseNumberIfWellFormed always takes the general scan. Both must give the same bits (-0.0
+// included) for every text, or both turn it down: texts of up to twenty-one characters of digits,
+// signs, spaces, separators and exponent letters, with separators that are themselves one of those.
+TEST(ParseNumberTest, PlainTextsGiveTheBitsOfTheGeneralScan)
+{
+    std::mt19937_64 random(20261215);
+    const std::string alphabet = "0123456789012345678901234567890123456789-+ .,eE";
+    std::size_t compared = 0;
+    for (const char separator : {'.', ',', ' ', '-', '+', 'e', '5'}) {
+        for (int round = 0; round < 40000; ++round) {
+            std::string text;
+            const std::size_t length = 1 + random() % 22;
+            // Mostly digits and one separator, as results are written; now and then anything.
+            const bool wild = random() % 4 == 0;
+            const std::size_t separatorAt = random() % (length + 1);
+            if (random() % 3 == 0) {
+                text += '-';
+            }
+            for (std::size_t i = 0; i < length; ++i) {
+                if (i == separatorAt) {
+                    text += separator;
+                } else if (wild) {
+                    text += alphabet[random() % alphabet.size()];
+                } else {
+                    text += static_cast<char>('0' + random() % 10);
+                }
+            }
+            std::optional<double> general;
+            try {
+                general = korvalin::ParseNumberIfWellFormed(text, separator);
+            } catch (const korvalin::CalcError&) {
+                // Not the texts of the pass of its own, which never throws.
+            }
+            double parsed = 0;
+            try {
+                parsed = ParseNumber(text, separator);
+            } catch (const NumberError&) {
+                EXPECT_FALSE(general.has_value()) << "'" << text << "' separator '" << separator << "'";
+                continue;
+            } catch (const korvalin::CalcError&) {
+                continue;
+            }
+            ASSERT_TRUE(general.has_value()) << "'" << text << "' separator '" << separator << "'";
+            EXPECT_EQ(std::memcmp(&parsed, &*general, sizeof parsed), 0)
+                << "'" << text << "' separator '" << separator << "': " << parsed << " against " << *general;
+            ++compared;
+        }
+    }
+    // Most texts are numbers, so the comparison has had work to do.
+    EXPECT_GT(compared, 7 * 40000 / 2);
+}
 
 TEST(ParseNumberTest, WellFormedValuesBeyondTheDoubleRangeOverflow)
 {
