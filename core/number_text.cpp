@@ -299,12 +299,21 @@ bool ReadPlainNumber(std::string_view text, char decimalSeparator, double& value
         value = negative ? -whole : whole;
         return true;
     }
-    Extended scaled = extended::ScaleByPowerOfTen(Extended::FromInteger(mantissa), -fractionDigits);
-    if (negative) {
-        scaled = -scaled;
-    }
-    value = extended::RoundToFiniteDouble(scaled);
+    // ScaleByPowerOfTen's division; a mantissa below 2^64 over at least ten stays finite.
+    const Extended scaled = Extended::FromInteger(mantissa) / Extended::PowerOfTen(fractionDigits);
+    value = (negative ? -scaled : scaled).ToDouble();
     return true;
+}
+
+// Any text, in the general scan: what ParseNumber does for the texts ReadPlainNumber turns down.
+// Kept out of line, so that the short texts' way through ParseNumber stays free of its frame.
+[[gnu::noinline]] double ParseScannedNumber(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        ThrowInvalidNumberText(text);
+    }
+    return ScaleToDouble(*number, text);
 }
 
 // The digits FormatResult writes for a magnitude: derived * 10^-scaleExponent is the magnitude
@@ -537,11 +546,7 @@ double ParseNumber(std::string_view text, char decimalSeparator)
     if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
         return value;
     }
-    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
-    if (!number) {
-        ThrowInvalidNumberText(text);
-    }
-    return ScaleToDouble(*number, text);
+    return ParseScannedNumber(text, decimalSeparator);
 }
 
 char* WriteResultText(char* out, double value) noexcept
