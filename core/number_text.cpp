@@ -259,7 +259,7 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
 // digits at most (so the mantissa is exact in 64 bits), nothing else. The value comes from the
 // same operations as ScanNumber and ScaleToDouble give it, so from the same double. False, with
 // nothing read, for any other text ("+5", " 5", "1e3", ",5", twenty digits).
-bool ReadPlainNumber(std::string_view text, char decimalSeparator, double& value)
+[[gnu::always_inline]] inline bool ReadPlainNumber(std::string_view text, char decimalSeparator, double& value)
 {
     // Sign, nineteen digits and the separator.
     constexpr std::size_t kLongestPlainText = 1 + kMaxDerivedDigits + 1;
@@ -405,8 +405,9 @@ char* WriteExponentForm(char* out, char* end, std::uint64_t derived, int derived
 }
 
 // The ten-decimal text of a finite magnitude from its derived digits, for any magnitude: fixed
-// notation up to 40 integer digits, exponent form above.
-char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
+// notation up to 40 integer digits, exponent form above. Out of line: only values from 10^19 up
+// come here, and its buffers would cost every other value a stack guard.
+[[gnu::noinline]] char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
 {
     std::array<char, 24> digitBuffer{};
     const auto converted = std::to_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), digits.derived);
@@ -534,6 +535,9 @@ void ThrowInvalidNumberText(std::string_view text)
 
 std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator)
 {
+    if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
+        return value;
+    }
     const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
     if (!number) {
         return std::nullopt;

@@ -113,25 +113,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 '.'}),
     CaseName());
 
-// ParseNumber reads short plain texts ("6.6666666667", "-40") in a pass of its own;
-// ParseNumberIfWellFormed always takes the general scan. Both must give the same bits (-0.0
-// included) for every text, or both turn it down: texts of up to twenty-one characters of digits,
-// signs, spaces, separators and exponent letters, with separators that are themselves one of those.
+// Short plain texts ("6.6666666667", "-40") are read in a pass of their own; a space in front makes
+// the same text go through the general scan. Both must give the same bits (-0.0 included), or the
+// same refusal, for every text: random texts of up to twenty-two characters, mostly digits with a
+// separator, now and then signs, spaces and exponent letters, with separators that are themselves
+// one of those. ParseNumberIfWellFormed must take exactly the numbers ParseNumber takes.
 TEST(ParseNumberTest, PlainTextsGiveTheBitsOfTheGeneralScan)
 {
+    // The value, or which refusal: no number, or a number beyond the double range.
+    struct Outcome {
+        enum { Value, NoNumber, Overflow } kind;
+        double value;
+    };
+    const auto outcome = [](auto read) -> Outcome {
+        try {
+            const std::optional<double> value = read();
+            return value ? Outcome{Outcome::Value, *value} : Outcome{Outcome::NoNumber, 0};
+        } catch (const NumberError&) {
+            return {Outcome::NoNumber, 0};
+        } catch (const ArithmeticError&) {
+            return {Outcome::Overflow, 0};
+        }
+    };
     std::mt19937_64 random(20261215);
     const std::string alphabet = "0123456789012345678901234567890123456789-+ .,eE";
     std::size_t compared = 0;
     for (const char separator : {'.', ',', ' ', '-', '+', 'e', '5'}) {
         for (int round = 0; round < 40000; ++round) {
             std::string text;
-            const std::size_t length = 1 + random() % 22;
-            // Mostly digits and one separator, as results are written; now and then anything.
-            const bool wild = random() % 4 == 0;
-            const std::size_t separatorAt = random() % (length + 1);
             if (random() % 3 == 0) {
                 text += '-';
             }
+            const std::size_t length = 1 + random() % 22;
+            const bool wild = random() % 4 == 0;
+            const std::size_t separatorAt = random() % (length + 1);
             for (std::size_t i = 0; i < length; ++i) {
                 if (i == separatorAt) {
                     text += separator;
@@ -141,29 +156,25 @@ TEST(ParseNumberTest, PlainTextsGiveTheBitsOfTheGeneralScan)
                     text += static_cast<char>('0' + random() % 10);
                 }
             }
-            std::optional<double> general;
-            try {
-                general = korvalin::ParseNumberIfWellFormed(text, separator);
-            } catch (const korvalin::CalcError&) {
-                // Not the texts of the pass of its own, which never throws.
+            const std::string context = "'" + text + "' separator '" + separator + "'";
+            const Outcome parsed =
+                outcome([&] { return std::optional<double>(ParseNumber(text, separator)); });
+            const Outcome general =
+                outcome([&] { return std::optional<double>(ParseNumber(" " + text, separator)); });
+            const Outcome wellFormed =
+                outcome([&] { return korvalin::ParseNumberIfWellFormed(text, separator); });
+            ASSERT_EQ(parsed.kind, general.kind) << context;
+            ASSERT_EQ(parsed.kind, wellFormed.kind) << context;
+            if (parsed.kind == Outcome::Value) {
+                EXPECT_EQ(std::memcmp(&parsed.value, &general.value, sizeof(double)), 0)
+                    << context << ": " << parsed.value << " against " << general.value;
+                EXPECT_EQ(std::memcmp(&parsed.value, &wellFormed.value, sizeof(double)), 0) << context;
+                ++compared;
             }
-            double parsed = 0;
-            try {
-                parsed = ParseNumber(text, separator);
-            } catch (const NumberError&) {
-                EXPECT_FALSE(general.has_value()) << "'" << text << "' separator '" << separator << "'";
-                continue;
-            } catch (const korvalin::CalcError&) {
-                continue;
-            }
-            ASSERT_TRUE(general.has_value()) << "'" << text << "' separator '" << separator << "'";
-            EXPECT_EQ(std::memcmp(&parsed, &*general, sizeof parsed), 0)
-                << "'" << text << "' separator '" << separator << "': " << parsed << " against " << *general;
-            ++compared;
         }
     }
     // Most texts are numbers, so the comparison has had work to do.
-    EXPECT_GT(compared, 7 * 40000 / 2);
+    EXPECT_GT(compared, std::size_t{7 * 40000 / 2});
 }
 
 TEST(ParseNumberTest, WellFormedValuesBeyondTheDoubleRangeOverflow)
