@@ -305,6 +305,16 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
     return true;
 }
 
+// ParseScannedNumber for ParseNumberIfWellFormed: nothing instead of the NumberError.
+[[gnu::noinline]] std::optional<double> ParseScannedNumberIfWellFormed(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        return std::nullopt;
+    }
+    return ScaleToDouble(*number, text);
+}
+
 // Any text, in the general scan: what ParseNumber does for the texts ReadPlainNumber turns down.
 // Kept out of line, so that the short texts' way through ParseNumber stays free of its frame.
 [[gnu::noinline]] double ParseScannedNumber(std::string_view text, char decimalSeparator)
@@ -538,11 +548,7 @@ std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decima
     if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
         return value;
     }
-    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
-    if (!number) {
-        return std::nullopt;
-    }
-    return ScaleToDouble(*number, text);
+    return ParseScannedNumberIfWellFormed(text, decimalSeparator);
 }
 
 double ParseNumber(std::string_view text, char decimalSeparator)

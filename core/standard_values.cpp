@@ -300,7 +300,7 @@ StandardValue NearestStandardValue(double wanted, StandardSeries series)
     StandardValue standard;
     standard.status = StandardValueStatus::Found;
     standard.value = values[nearest];
-    standard.text = listed.Text(nearest);
+    standard.text = listed.Text(nearest).view();
     standard.deviationPercent = DeviationPercent(standard.value, wanted);
     return standard;
 }
@@ -460,7 +460,7 @@ void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& s
             sink(names.value.at(firstName + i), NotBuildableText(part.status));
             continue;
         }
-        sink(names.value.at(firstName + i), part.text.view());
+        sink(names.value.at(firstName + i), part.text);
         sink(names.deviation.at(firstName + i), part.deviationPercent);
     }
     if (!comparison.built) {

@@ -50,9 +50,10 @@ enum class StandardValueStatus {
 struct StandardValue {
     StandardValueStatus status = StandardValueStatus::Zero;
     // Only when found: the standard value, the double ParseNumber reads from its decimal text
-    // ("6.8" -> 6.8), its FormatResult text, and (value - wanted) / wanted * 100.
+    // ("6.8" -> 6.8), its FormatResult text (kept with the series' values for the whole run), and
+    // (value - wanted) / wanted * 100.
     double value = 0;
-    ResultText text;
+    std::string_view text;
     double deviationPercent = 0;
 };
 

@@ -300,7 +300,7 @@ TEST(NearestStandardValueTest, AgreesWithASearchOfEveryValueOnRandomAndMiddleVal
                 ASSERT_TRUE(SameBits(found.value, expected.value))
                     << FormatResult(value) << " -> " << FormatResult(found.value) << ", expected "
                     << FormatResult(expected.value);
-                ASSERT_EQ(FormatResult(found.value), std::string(found.text.view()));
+                ASSERT_EQ(FormatResult(found.value), found.text);
             }
         }
     }
