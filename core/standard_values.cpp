@@ -22,7 +22,22 @@ namespace korvalin {
 namespace {
 
 using extended::Extended;
-using extended::RoundToFiniteDouble;
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowOverflow()
+{
+    throw ArithmeticError(std::string(kOverflowMessage));
+}
+
+// extended::RoundToFiniteDouble with only the throw out of line: the comparison rounds a dozen
+// values per network.
+double RoundToFiniteDouble(const Extended& value)
+{
+    const double result = value.ToDouble();
+    if (!std::isfinite(result)) [[unlikely]] {
+        ThrowOverflow();
+    }
+    return result;
+}
 
 // Ten-decimal texts of the values compared here reach 2e20 units of 10^-10 Ω, past 64 bits.
 __extension__ using Units = unsigned __int128;
