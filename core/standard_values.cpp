@@ -207,7 +207,9 @@ const ListedValues& ListedValuesOf(StandardSeries series)
 
 // The value as its ten-decimal text shows it, in units of 10^-10 Ω. Only for the magnitudes
 // between kSurelyBelowRange and kSurelyAboveRange, which FormatResult writes in fixed notation.
-Units ShownUnits(double value)
+// Out of line: it is needed only near the middle between two values, and its text buffer would
+// cost every search a stack guard.
+[[gnu::noinline]] Units ShownUnits(double value)
 {
     const ResultText text = FormatResultText(value);
     Units units = 0;
