@@ -1,5 +1,6 @@
 #include "cli/batch_mode.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "cli/exit_code.h"
 #include "cli/platform.h"
 #include "cli/request.h"
+#include "core/number_text.h"
 
 namespace korvalin::cli {
 
@@ -133,44 +135,109 @@ char* CopyShort(char* out, std::string_view text)
     return out + size;
 }
 
-// Appends "NAME=TEXT\t": put together in a small block first, so the answer grows by one copy.
-void AppendItem(std::string& answer, std::string_view name, std::string_view text)
-{
-    constexpr std::size_t kShort = 64;
-    if (name.size() > kShort || text.size() > kShort) {
-        answer.append(name).append("=").append(text).append("\t");
-        return;
+// One answer line, grown in place: each item is written straight to its end, with no string
+// put together on the way. Its capacity stays from line to line.
+class AnswerBuffer {
+public:
+    AnswerBuffer() : data_(std::make_unique_for_overwrite<char[]>(kInitialCapacity)), capacity_(kInitialCapacity) {}
+
+    void Clear() { size_ = 0; }
+    [[nodiscard]] std::string_view View() const { return {data_.get(), size_}; }
+
+    void Append(std::string_view text)
+    {
+        char* out = Room(text.size());
+        std::memcpy(out, text.data(), text.size());
+        size_ += text.size();
     }
-    std::array<char, 2 * kShort + 2> item;  // NOLINT: written before it is read
-    char* out = CopyShort(item.data(), name);
-    *out++ = '=';
-    out = CopyShort(out, text);
-    *out++ = '\t';
-    answer.append(item.data(), static_cast<std::size_t>(out - item.data()));
-}
+
+    // Appends "NAME=TEXT\t".
+    void AppendItem(std::string_view name, std::string_view text)
+    {
+        char* const start = Room(name.size() + text.size() + 2);
+        char* out = Copy(start, name);
+        *out++ = '=';
+        out = Copy(out, text);
+        *out++ = '\t';
+        size_ += static_cast<std::size_t>(out - start);
+    }
+
+    // Appends "NAME=TEXT\t" with FormatResult's text of the value, written in place.
+    void AppendNumberItem(std::string_view name, double value)
+    {
+        char* const start = Room(name.size() + kMaxResultTextSize + 2);
+        char* out = Copy(start, name);
+        *out++ = '=';
+        out = WriteResultText(out, value);
+        *out++ = '\t';
+        size_ += static_cast<std::size_t>(out - start);
+    }
+
+    void DropLast() { --size_; }
+
+private:
+    static char* Copy(char* out, std::string_view text)
+    {
+        constexpr std::size_t kShort = 64;
+        if (text.size() <= kShort) {
+            return CopyShort(out, text);
+        }
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
+    }
+
+    // Room for `count` more bytes at the end.
+    char* Room(std::size_t count)
+    {
+        if (capacity_ - size_ < count) {
+            const std::size_t capacity = std::max(2 * capacity_, size_ + count + kInitialCapacity);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (size_ != 0) {
+                std::memcpy(grown.get(), data_.get(), size_);
+            }
+            data_ = std::move(grown);
+            capacity_ = capacity;
+        }
+        return data_.get() + size_;
+    }
+
+    static constexpr std::size_t kInitialCapacity = 1024;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The items of one answer, numbers among them formatted straight into the buffer.
+struct AnswerItems {
+    void operator()(std::string_view name, std::string_view text) const { answer.AppendItem(name, text); }
+    void operator()(std::string_view name, double value) const { answer.AppendNumberItem(name, value); }
+
+    AnswerBuffer& answer;
+};
 
 // Answers one input line into `answer`; returns false when the line failed.
 class LineAnswerer {
 public:
     explicit LineAnswerer(const RunSettings& settings) : settings_(settings) {}
 
-    bool Answer(std::string_view line, std::string& answer)
+    bool Answer(std::string_view line, AnswerBuffer& answer)
     {
-        answer.clear();
+        answer.Clear();
         SplitFields(line);
         const std::span<const std::string_view> texts(fields_.data() + 1, fields_.size() - 1);
         const auto parsed = ParseRequest(fields_.front(), texts);
         if (const auto* problem = std::get_if<RequestProblem>(&parsed)) {
-            answer.append("error=").append(problem->message);
+            answer.Append("error=");
+            answer.Append(problem->message);
             return false;
         }
-        const auto sink = [&answer](std::string_view name, std::string_view text) { AppendItem(answer, name, text); };
-        const auto failure = RunRequest(std::get<Request>(parsed), settings_, sink);
+        const auto failure = RunRequest(std::get<Request>(parsed), settings_, AnswerItems{answer});
         if (failure) {
-            answer.append("error=").append(*failure);
+            answer.Append("error=");
+            answer.Append(*failure);
             return false;
         }
-        answer.pop_back();  // the TAB after the last result
+        answer.DropLast();  // the TAB after the last result
         return true;
     }
 
@@ -216,7 +283,7 @@ int RunBatch(std::optional<std::string_view> file, const RunSettings& settings, 
     LineReader reader(fromStdin ? stdin : opened.get(), fromStdin ? "der Standardeingabe" : Quoted(name));
     LineAnswerer answerer(settings);
     std::string line;
-    std::string answer;
+    AnswerBuffer answer;
     bool anyFailed = false;
     try {
         for (;;) {
@@ -230,7 +297,7 @@ int RunBatch(std::optional<std::string_view> file, const RunSettings& settings, 
                 continue;
             }
             anyFailed = !answerer.Answer(line, answer) || anyFailed;
-            output.WriteLine(answer);
+            output.WriteLine(answer.View());
         }
     } catch (const ReadError& error) {
         output.Finish();

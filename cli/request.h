@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,7 +44,7 @@ struct RunSettings {
 };
 
 // Receives each result the moment the calculation writes it: the field's name ("Rs1") and text.
-using ResultSink = std::function<void(std::string_view name, std::string_view text)>;
+using ResultSink = ItemSink;
 
 // Runs the window's calculation on the request. Results go to the sink in the order the run writes
 // them, then, with a series, the items of the comparison (WriteSeriesComparison); a failed run

@@ -254,6 +254,78 @@ double ScaleToDouble(const ScannedNumber& number, std::string_view text)
     return extended::RoundToFiniteDouble(value);
 }
 
+// The texts read most, the program's own results among them, in one pass and without the general
+// scan: an optional "-", then a digit, digits with an optional separator and digits, nineteen
+// digits at most (so the mantissa is exact in 64 bits), nothing else. The value comes from the
+// same operations as ScanNumber and ScaleToDouble give it, so from the same double. False, with
+// nothing read, for any other text ("+5", " 5", "1e3", ",5", twenty digits).
+[[gnu::always_inline]] inline bool ReadPlainNumber(std::string_view text, char decimalSeparator, double& value)
+{
+    // Sign, nineteen digits and the separator.
+    constexpr std::size_t kLongestPlainText = 1 + kMaxDerivedDigits + 1;
+    if (text.size() > kLongestPlainText) {
+        return false;
+    }
+    TextCursor cursor(text);
+    const bool negative = cursor.Take('-');
+    const int first = cursor.TakeDigit();
+    if (first < 0) {
+        return false;
+    }
+    // More than nineteen digits wrap around here; such a text is turned away below.
+    auto mantissa = static_cast<std::uint64_t>(first);
+    int digits = 1;
+    std::uint32_t eightDigits = 0;
+    const auto takeDigits = [&] {
+        while (cursor.TakeEightDigits(eightDigits)) {
+            mantissa = mantissa * 100000000 + eightDigits;
+            digits += 8;
+        }
+        for (int digit = 0; (digit = cursor.TakeDigit()) >= 0; ++digits) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(digit);
+        }
+    };
+    takeDigits();
+    const int integerDigits = digits;
+    if (cursor.Take(decimalSeparator)) {
+        takeDigits();
+    }
+    if (!cursor.AtEnd() || digits > kMaxDerivedDigits) {
+        return false;
+    }
+    const int fractionDigits = digits - integerDigits;
+    if (fractionDigits == 0) {
+        const auto whole = static_cast<double>(mantissa);
+        value = negative ? -whole : whole;
+        return true;
+    }
+    // ScaleByPowerOfTen's division; a mantissa below 2^64 over at least ten stays finite.
+    const Extended scaled = Extended::FromInteger(mantissa) / Extended::PowerOfTen(fractionDigits);
+    value = (negative ? -scaled : scaled).ToDouble();
+    return true;
+}
+
+// ParseScannedNumber for ParseNumberIfWellFormed: nothing instead of the NumberError.
+[[gnu::noinline]] std::optional<double> ParseScannedNumberIfWellFormed(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        return std::nullopt;
+    }
+    return ScaleToDouble(*number, text);
+}
+
+// Any text, in the general scan: what ParseNumber does for the texts ReadPlainNumber turns down.
+// Kept out of line, so that the short texts' way through ParseNumber stays free of its frame.
+[[gnu::noinline]] double ParseScannedNumber(std::string_view text, char decimalSeparator)
+{
+    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
+    if (!number) {
+        ThrowInvalidNumberText(text);
+    }
+    return ScaleToDouble(*number, text);
+}
+
 // The digits FormatResult writes for a magnitude: derived * 10^-scaleExponent is the magnitude
 // rounded twice, first to extended precision, then to an integer.
 struct DerivedDigits {
@@ -343,8 +415,9 @@ char* WriteExponentForm(char* out, char* end, std::uint64_t derived, int derived
 }
 
 // The ten-decimal text of a finite magnitude from its derived digits, for any magnitude: fixed
-// notation up to 40 integer digits, exponent form above.
-char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
+// notation up to 40 integer digits, exponent form above. Out of line: only values from 10^19 up
+// come here, and its buffers would cost every other value a stack guard.
+[[gnu::noinline]] char* WriteDerivedDigits(char* out, char* end, const DerivedDigits& digits)
 {
     std::array<char, 24> digitBuffer{};
     const auto converted = std::to_chars(digitBuffer.data(), digitBuffer.data() + digitBuffer.size(), digits.derived);
@@ -387,14 +460,30 @@ char* WriteDigitsBefore(char* end, std::uint64_t value)
     return end;
 }
 
-// Writes value, below 100000, as exactly five digits with leading zeros.
-void WriteFiveDigits(char* out, std::uint32_t value)
+// Writes value, below 10^10, as exactly ten digits with leading zeros: two from the pair table,
+// then eight at once as one 64-bit word. The eight are split into two groups of four in the two
+// halves of the word, each group into two pairs in 16-bit lanes, each pair into two digits in
+// bytes, one multiplication and shift per step (x * 10486 >> 20 is x / 100 below 43699, x * 103
+// >> 10 is x / 10 below 179), so that the first digit lands in the lowest byte.
+void WriteTenDigits(char* out, std::uint64_t value)
 {
-    const std::uint32_t high = value / 1000;  // the first two digits
-    const std::uint32_t low = value % 1000;
-    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(high * 2), 2, out);
-    out[2] = static_cast<char>('0' + low / 100);
-    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(low % 100 * 2), 2, out + 3);
+    const auto firstTwo = static_cast<std::size_t>(value / 100000000);
+    const auto lastEight = static_cast<std::uint32_t>(value % 100000000);
+    std::copy_n(kDigitPairs.begin() + static_cast<std::ptrdiff_t>(firstTwo * 2), 2, out);
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t groups = (lastEight / 10000) | (std::uint64_t{lastEight % 10000} << 32U);
+        const std::uint64_t hundreds = ((groups * 10486U) >> 20U) & 0x0000007F0000007FULL;
+        const std::uint64_t pairs = ((groups - 100 * hundreds) << 16U) + hundreds;
+        const std::uint64_t tens = ((pairs * 103U) >> 10U) & 0x000F000F000F000FULL;
+        const std::uint64_t digits = tens + ((pairs - 10 * tens) << 8U) + 0x3030303030303030ULL;
+        std::memcpy(out + 2, &digits, sizeof digits);
+    } else {
+        std::uint32_t rest = lastEight;
+        for (int i = 9; i >= 2; --i) {
+            out[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+    }
 }
 
 // The number of decimal digits of value, 0 for 0: from its bit length, one power of ten to compare.
@@ -433,9 +522,7 @@ char* WriteMagnitude(char* out, char* end, double magnitude)
     out += std::max(DecimalDigitCount(integer), 1);
     WriteDigitsBefore(out, integer);
     *out++ = '.';
-    // Two halves of five digits, written independently of each other.
-    WriteFiveDigits(out, static_cast<std::uint32_t>(decimals / 100000));
-    WriteFiveDigits(out + 5, static_cast<std::uint32_t>(decimals % 100000));
+    WriteTenDigits(out, decimals);
     return out + kDecimals;
 }
 
@@ -458,37 +545,37 @@ void ThrowInvalidNumberText(std::string_view text)
 
 std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator)
 {
-    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
-    if (!number) {
-        return std::nullopt;
+    if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
+        return value;
     }
-    return ScaleToDouble(*number, text);
+    return ParseScannedNumberIfWellFormed(text, decimalSeparator);
 }
 
 double ParseNumber(std::string_view text, char decimalSeparator)
 {
-    const std::optional<ScannedNumber> number = ScanNumber(text, decimalSeparator);
-    if (!number) {
-        ThrowInvalidNumberText(text);
+    if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
+        return value;
     }
-    return ScaleToDouble(*number, text);
+    return ParseScannedNumber(text, decimalSeparator);
+}
+
+char* WriteResultText(char* out, double value) noexcept
+{
+    char* const end = out + kMaxResultTextSize;
+    if (std::isnan(value)) {
+        return WriteSpecial(out, "nan");
+    }
+    if (std::signbit(value)) {
+        *out++ = '-';
+    }
+    return std::isinf(value) ? WriteSpecial(out, "inf") : WriteMagnitude(out, end, std::fabs(value));
 }
 
 ResultText FormatResultText(double value) noexcept
 {
     ResultText result;
     char* const begin = result.chars_.data();
-    char* const end = begin + result.chars_.size();
-    char* out = begin;
-    if (std::isnan(value)) {
-        out = WriteSpecial(out, "nan");
-    } else {
-        if (std::signbit(value)) {
-            *out++ = '-';
-        }
-        out = std::isinf(value) ? WriteSpecial(out, "inf") : WriteMagnitude(out, end, std::fabs(value));
-    }
-    result.size_ = static_cast<std::size_t>(out - begin);
+    result.size_ = static_cast<std::size_t>(WriteResultText(begin, value) - begin);
     return result;
 }
 

@@ -59,6 +59,10 @@ std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decima
 // Does not throw except std::bad_alloc.
 std::string FormatResult(double value);
 
+// The most characters FormatResult writes for any value (sign, forty integer digits, point and ten
+// decimals, or the exponent form).
+inline constexpr std::size_t kMaxResultTextSize = 56;
+
 // The text of FormatResult in a fixed buffer, for callers that copy it straight into a field:
 // no allocation, does not throw.
 class ResultText {
@@ -67,11 +71,15 @@ public:
 
 private:
     friend ResultText FormatResultText(double value) noexcept;
-    // Sign, forty integer digits, point and ten decimals.
-    std::array<char, 56> chars_{};
+    std::array<char, kMaxResultTextSize> chars_{};
     std::size_t size_ = 0;
 };
 
 ResultText FormatResultText(double value) noexcept;
+
+// The text of FormatResult written straight to `out`, which must have room for kMaxResultTextSize
+// characters, for callers that put many results into one buffer; returns the end of the text.
+// Does not throw.
+char* WriteResultText(char* out, double value) noexcept;
 
 }  // namespace korvalin

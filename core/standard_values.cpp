@@ -22,7 +22,22 @@ namespace korvalin {
 namespace {
 
 using extended::Extended;
-using extended::RoundToFiniteDouble;
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowOverflow()
+{
+    throw ArithmeticError(std::string(kOverflowMessage));
+}
+
+// extended::RoundToFiniteDouble with only the throw out of line: the comparison rounds a dozen
+// values per network.
+double RoundToFiniteDouble(const Extended& value)
+{
+    const double result = value.ToDouble();
+    if (!std::isfinite(result)) [[unlikely]] {
+        ThrowOverflow();
+    }
+    return result;
+}
 
 // Ten-decimal texts of the values compared here reach 2e20 units of 10^-10 Ω, past 64 bits.
 __extension__ using Units = unsigned __int128;
@@ -192,7 +207,9 @@ const ListedValues& ListedValuesOf(StandardSeries series)
 
 // The value as its ten-decimal text shows it, in units of 10^-10 Ω. Only for the magnitudes
 // between kSurelyBelowRange and kSurelyAboveRange, which FormatResult writes in fixed notation.
-Units ShownUnits(double value)
+// Out of line: it is needed only near the middle between two values, and its text buffer would
+// cost every search a stack guard.
+[[gnu::noinline]] Units ShownUnits(double value)
 {
     const ResultText text = FormatResultText(value);
     Units units = 0;
@@ -300,7 +317,7 @@ StandardValue NearestStandardValue(double wanted, StandardSeries series)
     StandardValue standard;
     standard.status = StandardValueStatus::Found;
     standard.value = values[nearest];
-    standard.text = listed.Text(nearest);
+    standard.text = listed.Text(nearest).view();
     standard.deviationPercent = DeviationPercent(standard.value, wanted);
     return standard;
 }
@@ -460,22 +477,22 @@ void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& s
             sink(names.value.at(firstName + i), NotBuildableText(part.status));
             continue;
         }
-        sink(names.value.at(firstName + i), part.text.view());
-        sink(names.deviation.at(firstName + i), FormatResultText(part.deviationPercent).view());
+        sink(names.value.at(firstName + i), part.text);
+        sink(names.deviation.at(firstName + i), part.deviationPercent);
     }
     if (!comparison.built) {
         sink(names.network, "nicht baubar: nicht jeder Widerstand hat einen Normwert");
         return;
     }
-    sink("R_AB", FormatResultText(comparison.given.ab).view());
-    sink(names.ab, FormatResultText(comparison.fromSeries.ab).view());
-    sink("R_AC", FormatResultText(comparison.given.ac).view());
-    sink(names.ac, FormatResultText(comparison.fromSeries.ac).view());
-    sink("R_BC", FormatResultText(comparison.given.bc).view());
-    sink(names.bc, FormatResultText(comparison.fromSeries.bc).view());
-    sink(names.largestPairDeviation, FormatResultText(comparison.largestPairDeviationPercent).view());
+    sink("R_AB", comparison.given.ab);
+    sink(names.ab, comparison.fromSeries.ab);
+    sink("R_AC", comparison.given.ac);
+    sink(names.ac, comparison.fromSeries.ac);
+    sink("R_BC", comparison.given.bc);
+    sink(names.bc, comparison.fromSeries.bc);
+    sink(names.largestPairDeviation, comparison.largestPairDeviationPercent);
     if (comparison.withTotal) {
-        sink(names.total, FormatResultText(comparison.totalFromSeries).view());
+        sink(names.total, comparison.totalFromSeries);
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "core/network_calc.h"
 #include "core/number_text.h"
@@ -49,9 +50,10 @@ enum class StandardValueStatus {
 struct StandardValue {
     StandardValueStatus status = StandardValueStatus::Zero;
     // Only when found: the standard value, the double ParseNumber reads from its decimal text
-    // ("6.8" -> 6.8), its FormatResult text, and (value - wanted) / wanted * 100.
+    // ("6.8" -> 6.8), its FormatResult text (kept with the series' values for the whole run), and
+    // (value - wanted) / wanted * 100.
     double value = 0;
-    ResultText text;
+    std::string_view text;
     double deviationPercent = 0;
 };
 
@@ -112,6 +114,46 @@ struct SeriesComparison {
 // range), never for a value that cannot be built.
 SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 
+// Where items go: any callable taking (name, text), referred to for the duration of one call and
+// called through one function pointer. Items come by the dozen per answer line in batch mode,
+// where a std::function's call and a copy of the callable on the way would cost more than the
+// item itself. The callable must outlive the sink, so pass it straight as the argument:
+//   WriteSeriesComparison(comparison, [&](std::string_view name, std::string_view text) { ... });
+// Numbers are given as a double (sink(name, 2.0)): a callable that also takes (name, double) gets
+// them so and writes FormatResult's text itself (WriteResultText, straight into its buffer); any
+// other gets the text of FormatResultText.
+class ItemSink {
+public:
+    template <typename Callable>
+        requires(!std::is_same_v<std::remove_cvref_t<Callable>, ItemSink> &&
+                 std::is_invocable_v<Callable&, std::string_view, std::string_view>)
+    // NOLINTNEXTLINE(google-explicit-constructor): converts from a lambda like std::function does
+    ItemSink(Callable&& callable) noexcept
+        : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          callWithText_([](void* target, std::string_view name, std::string_view text) {
+              (*static_cast<std::remove_reference_t<Callable>*>(target))(name, text);
+          }),
+          callWithNumber_([](void* target, std::string_view name, double value) {
+              auto& call = *static_cast<std::remove_reference_t<Callable>*>(target);
+              if constexpr (std::is_invocable_v<Callable&, std::string_view, double>) {
+                  call(name, value);
+              } else {
+                  call(name, FormatResultText(value).view());
+              }
+          })
+    {
+    }
+
+    void operator()(std::string_view name, std::string_view text) const { callWithText_(callable_, name, text); }
+    // The item NAME=FormatResult(value).
+    void operator()(std::string_view name, double value) const { callWithNumber_(callable_, name, value); }
+
+private:
+    void* callable_;
+    void (*callWithText_)(void* target, std::string_view name, std::string_view text);
+    void (*callWithNumber_)(void* target, std::string_view name, double value);
+};
+
 // The comparison as NAME=TEXT items, in this order (E24 stands for the series' name, numbers in
 // FormatResult's ten-decimal form, deviations in per cent):
 //   for each computed resistor, e.g. Rs3:
@@ -123,7 +165,6 @@ SeriesComparison CompareWithSeries(const RunValues& run, StandardSeries series);
 //     and with the total: Rges_E24=... (beside the run's Rges)
 //   otherwise one item: Netz_E24=nicht baubar: ...
 // Exceptions thrown by the sink pass through.
-using ItemSink = std::function<void(std::string_view name, std::string_view text)>;
 void WriteSeriesComparison(const SeriesComparison& comparison, const ItemSink& sink);
 
 }  // namespace korvalin

@@ -2,8 +2,13 @@
 
 #include <ostream>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "core/errors.h"
 #include "core/number_text.h"
@@ -108,6 +113,70 @@ INSTANTIATE_TEST_SUITE_P(
                                 '.'}),
     CaseName());
 
+// Short plain texts ("6.6666666667", "-40") are read in a pass of their own; a space in front makes
+// the same text go through the general scan. Both must give the same bits (-0.0 included), or the
+// same refusal, for every text: random texts of up to twenty-two characters, mostly digits with a
+// separator, now and then signs, spaces and exponent letters, with separators that are themselves
+// one of those. ParseNumberIfWellFormed must take exactly the numbers ParseNumber takes.
+TEST(ParseNumberTest, PlainTextsGiveTheBitsOfTheGeneralScan)
+{
+    // The value, or which refusal: no number, or a number beyond the double range.
+    struct Outcome {
+        enum { Value, NoNumber, Overflow } kind;
+        double value;
+    };
+    const auto outcome = [](auto read) -> Outcome {
+        try {
+            const std::optional<double> value = read();
+            return value ? Outcome{Outcome::Value, *value} : Outcome{Outcome::NoNumber, 0};
+        } catch (const NumberError&) {
+            return {Outcome::NoNumber, 0};
+        } catch (const ArithmeticError&) {
+            return {Outcome::Overflow, 0};
+        }
+    };
+    std::mt19937_64 random(20261215);
+    const std::string alphabet = "0123456789012345678901234567890123456789-+ .,eE";
+    std::size_t compared = 0;
+    for (const char separator : {'.', ',', ' ', '-', '+', 'e', '5'}) {
+        for (int round = 0; round < 40000; ++round) {
+            std::string text;
+            if (random() % 3 == 0) {
+                text += '-';
+            }
+            const std::size_t length = 1 + random() % 22;
+            const bool wild = random() % 4 == 0;
+            const std::size_t separatorAt = random() % (length + 1);
+            for (std::size_t i = 0; i < length; ++i) {
+                if (i == separatorAt) {
+                    text += separator;
+                } else if (wild) {
+                    text += alphabet[random() % alphabet.size()];
+                } else {
+                    text += static_cast<char>('0' + random() % 10);
+                }
+            }
+            const std::string context = "'" + text + "' separator '" + separator + "'";
+            const Outcome parsed =
+                outcome([&] { return std::optional<double>(ParseNumber(text, separator)); });
+            const Outcome general =
+                outcome([&] { return std::optional<double>(ParseNumber(" " + text, separator)); });
+            const Outcome wellFormed =
+                outcome([&] { return korvalin::ParseNumberIfWellFormed(text, separator); });
+            ASSERT_EQ(parsed.kind, general.kind) << context;
+            ASSERT_EQ(parsed.kind, wellFormed.kind) << context;
+            if (parsed.kind == Outcome::Value) {
+                EXPECT_EQ(std::memcmp(&parsed.value, &general.value, sizeof(double)), 0)
+                    << context << ": " << parsed.value << " against " << general.value;
+                EXPECT_EQ(std::memcmp(&parsed.value, &wellFormed.value, sizeof(double)), 0) << context;
+                ++compared;
+            }
+        }
+    }
+    // Most texts are numbers, so the comparison has had work to do.
+    EXPECT_GT(compared, std::size_t{7 * 40000 / 2});
+}
+
 TEST(ParseNumberTest, WellFormedValuesBeyondTheDoubleRangeOverflow)
 {
     for (const char* text : {"1e400", "1e500", "1e0500", "-1e400", "1.8e308", "1e4931"}) {
@@ -132,6 +201,18 @@ class FormatResultTest : public testing::TestWithParam<FormatCase> {};
 TEST_P(FormatResultTest, WritesTenDecimals)
 {
     EXPECT_EQ(FormatResult(GetParam().value), GetParam().text);
+}
+
+// Into a caller's buffer: the same text, and nothing written past kMaxResultTextSize.
+TEST_P(FormatResultTest, WritesTheSameTextIntoABuffer)
+{
+    constexpr std::size_t kGuard = 8;
+    std::array<char, korvalin::kMaxResultTextSize + kGuard> buffer{};
+    buffer.fill('#');
+    const char* const end = korvalin::WriteResultText(buffer.data(), GetParam().value);
+    EXPECT_EQ(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())), GetParam().text);
+    EXPECT_EQ(std::string_view(buffer.data() + korvalin::kMaxResultTextSize, kGuard), std::string(kGuard, '#'));
+    EXPECT_EQ(korvalin::FormatResultText(GetParam().value).view(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "case_name.h"
@@ -298,7 +300,7 @@ TEST(NearestStandardValueTest, AgreesWithASearchOfEveryValueOnRandomAndMiddleVal
                 ASSERT_TRUE(SameBits(found.value, expected.value))
                     << FormatResult(value) << " -> " << FormatResult(found.value) << ", expected "
                     << FormatResult(expected.value);
-                ASSERT_EQ(FormatResult(found.value), std::string(found.text.view()));
+                ASSERT_EQ(FormatResult(found.value), found.text);
             }
         }
     }
@@ -386,6 +388,52 @@ TEST(SeriesComparisonTest, StarToDeltaComparesWithTheGivenStar)
                   "Rd3_E24_Abweichung_Prozent=2.8571428571", "R_AB=25.0000000000", "R_AB_E24=25.3770491803",
                   "R_AC=30.0000000000", "R_AC_E24=30.0983606557", "R_BC=15.0000000000", "R_BC_E24=15.3442622951",
                   "Klemmen_E24_Abweichung_max_Prozent=2.2950819672"}));
+}
+
+// A sink that takes numbers as doubles gets each numeric item so, and the texts only where there
+// is no number; put together with FormatResult, its items are exactly the text-only sink's.
+TEST(SeriesComparisonTest, SinkTakingNumbersGetsTheValuesOfTheSameItems)
+{
+    struct NumberSink {
+        void operator()(std::string_view name, std::string_view text) const
+        {
+            items.push_back(std::string(name) + "=" + std::string(text));
+        }
+        void operator()(std::string_view name, double value) const
+        {
+            items.push_back(std::string(name) + "=" + FormatResult(value));
+            numberNames.emplace_back(name);
+        }
+        std::vector<std::string>& items;
+        std::vector<std::string>& numberNames;
+    };
+    struct Case {
+        korvalin::Direction direction;
+        std::vector<std::string> texts;
+        // Deviations, the six terminal resistances, the largest deviation and the bridge total.
+        std::size_t numbers;
+    };
+    const std::vector<Case> cases = {
+        {korvalin::Direction::DeltaToStar, {"40", "60", "20", "10", "20"}, 3 + 6 + 1 + 1},
+        {korvalin::Direction::StarToDelta, {"20", "10", "5"}, 3 + 6 + 1},
+        // Only Rd1 can be built: its deviation is the one number.
+        {korvalin::Direction::StarToDelta, {"1", "-2", "3", "1", "1"}, 1},
+    };
+    for (const Case& c : cases) {
+        const korvalin::RunValues run = RunNetwork(c.direction, c.texts);
+        std::vector<std::string> items;
+        std::vector<std::string> numberNames;
+        korvalin::WriteSeriesComparison(korvalin::CompareWithSeries(run, StandardSeries::E24),
+                                        NumberSink{items, numberNames});
+        EXPECT_EQ(items, Items(run, StandardSeries::E24)) << c.texts.front();
+        EXPECT_EQ(numberNames.size(), c.numbers) << c.texts.front();
+        // The standard values themselves come as their listed texts.
+        for (const std::string& name : numberNames) {
+            EXPECT_TRUE(name.starts_with("R_") || name.starts_with("Klemmen") || name.starts_with("Rges") ||
+                        name.ends_with("_Abweichung_Prozent"))
+                << name;
+        }
+    }
 }
 
 TEST(SeriesComparisonTest, LargestPairDeviationKeepsItsSign)
