@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form/glyphs.h"
+#include "form/layout.h"
 #include "form/network_drawing.h"
 #include "win32/text.h"
 
@@ -214,6 +215,48 @@ HICON CreateGlyphIcon(form::Glyph glyph, int size)
     DeleteObject(mask);
     DeleteObject(colour);
     return icon;
+}
+
+// The window's sans font: the first of the layout's families the system has, else the system's
+// dialog font.
+const std::wstring& WindowFontFace()
+{
+    static const std::wstring face = [] {
+        HDC dc = GetDC(nullptr);
+        std::wstring found = L"MS Shell Dlg 2";
+        for (const std::string_view family : form::kFontFamilies) {
+            const std::wstring candidate = Wide(family);
+            LOGFONTW wanted{};
+            wanted.lfCharSet = DEFAULT_CHARSET;
+            lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
+            bool exists = false;
+            EnumFontFamiliesExW(
+                dc, &wanted,
+                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
+                    *reinterpret_cast<bool*>(flag) = true;
+                    return 0;
+                },
+                reinterpret_cast<LPARAM>(&exists), 0);
+            if (exists) {
+                found = candidate;
+                break;
+            }
+        }
+        ReleaseDC(nullptr, dc);
+        return found;
+    }();
+    return face;
+}
+
+HFONT CreateWindowFont(int pixels, bool bold)
+{
+    LOGFONTW font{};
+    font.lfHeight = -pixels;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(font.lfFaceName, WindowFontFace().c_str(), LF_FACESIZE);
+    return CreateFontIndirectW(&font);
 }
 
 }  // namespace korvalin::win32

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 
 #include "form/colours.h"
@@ -8,6 +10,14 @@
 // The window's drawn parts in GDI, at any screen scale: the network picture and the buttons'
 // glyphs.
 namespace korvalin::win32 {
+
+// The window's sans font: the first of the layout's families the system has, else the system's
+// dialog font.
+const std::wstring& WindowFontFace();
+
+// That font at a height of `pixels` (already scaled to the screen), bold or not; the caller
+// deletes it.
+HFONT CreateWindowFont(int pixels, bool bold);
 
 // A layout colour as a GDI colour; desktop colours come from the system's current scheme.
 COLORREF ToColorRef(form::Colour colour);

@@ -28,48 +28,6 @@ constexpr int kFirstDirectionItemId = 200;
 // What one line of scrolling moves, at 96 dpi: about one row of fields.
 constexpr int kScrollLine = 20;
 
-// The window's sans font: the first of the layout's families the system has, else the system's
-// dialog font.
-const std::wstring& FontFace()
-{
-    static const std::wstring face = [] {
-        HDC dc = GetDC(nullptr);
-        std::wstring found = L"MS Shell Dlg 2";
-        for (const std::string_view family : form::kFontFamilies) {
-            const std::wstring candidate = Wide(family);
-            LOGFONTW wanted{};
-            wanted.lfCharSet = DEFAULT_CHARSET;
-            lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
-            bool exists = false;
-            EnumFontFamiliesExW(
-                dc, &wanted,
-                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
-                    *reinterpret_cast<bool*>(flag) = true;
-                    return 0;
-                },
-                reinterpret_cast<LPARAM>(&exists), 0);
-            if (exists) {
-                found = candidate;
-                break;
-            }
-        }
-        ReleaseDC(nullptr, dc);
-        return found;
-    }();
-    return face;
-}
-
-HFONT MakeFont(int pixels, bool bold)
-{
-    LOGFONTW font{};
-    font.lfHeight = -pixels;
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(font.lfFaceName, FontFace().c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
 std::size_t IndexOf(const ControlLayout& layout)
 {
     return static_cast<std::size_t>(&layout - kControls.data());
@@ -253,9 +211,9 @@ void TForm1::ApplyScale()
     for (HFONT font : {smallFont_, largeFont_, boldFont_}) {
         DeleteObject(font);
     }
-    smallFont_ = MakeFont(Scaled(form::kSmallFontPixels), false);
-    largeFont_ = MakeFont(Scaled(form::kLargeFontPixels), false);
-    boldFont_ = MakeFont(Scaled(form::kSmallFontPixels), true);
+    smallFont_ = CreateWindowFont(Scaled(form::kSmallFontPixels), false);
+    largeFont_ = CreateWindowFont(Scaled(form::kLargeFontPixels), false);
+    boldFont_ = CreateWindowFont(Scaled(form::kSmallFontPixels), true);
     for (HICON glyph : glyphs_) {
         DestroyIcon(glyph);
     }
@@ -859,7 +817,7 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
     FillRect(dc, &bounds, Brush(ToColorRef(layout.background)));
     switch (layout.kind) {
     case ControlKind::Picture:
-        DrawNetworkPicture(dc, dpi_ / 96.0, FontFace().c_str());
+        DrawNetworkPicture(dc, dpi_ / 96.0, WindowFontFace().c_str());
         break;
     case ControlKind::RadioGroup:
     case ControlKind::GroupBox: {

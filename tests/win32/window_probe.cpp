@@ -20,6 +20,7 @@
 
 #include "form/glyphs.h"
 #include "form/layout.h"
+#include "win32/gdi_drawing.h"
 
 namespace {
 
@@ -140,39 +141,9 @@ std::string Json(const RECT& rect)
 // designed pixel size at the window's scale. The window's own font handle belongs to its process.
 HFONT DesignedFont(korvalin::form::FontSize size, bool bold, UINT dpi)
 {
-    static const std::wstring face = [] {
-        HDC dc = GetDC(nullptr);
-        std::wstring found = L"MS Shell Dlg 2";
-        for (const std::string_view family : korvalin::form::kFontFamilies) {
-            LOGFONTW wanted{};
-            wanted.lfCharSet = DEFAULT_CHARSET;
-            const std::wstring candidate(family.begin(), family.end());
-            lstrcpynW(wanted.lfFaceName, candidate.c_str(), LF_FACESIZE);
-            bool exists = false;
-            EnumFontFamiliesExW(
-                dc, &wanted,
-                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM flag) -> int {
-                    *reinterpret_cast<bool*>(flag) = true;
-                    return 0;
-                },
-                reinterpret_cast<LPARAM>(&exists), 0);
-            if (exists) {
-                found = candidate;
-                break;
-            }
-        }
-        ReleaseDC(nullptr, dc);
-        return found;
-    }();
     const int pixels = size == korvalin::form::FontSize::Large ? korvalin::form::kLargeFontPixels
                                                                : korvalin::form::kSmallFontPixels;
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(pixels, static_cast<int>(dpi), 96);
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;  // as the window's: hinting changes widths by a pixel
-    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectW(&font);
+    return korvalin::win32::CreateWindowFont(MulDiv(pixels, static_cast<int>(dpi), 96), bold);
 }
 
 struct Fit {
