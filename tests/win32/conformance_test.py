@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import DEADLINE, Program, clipboard, wait_for  # noqa: E402
+from window_test import DEADLINE, Program, centre, clipboard, wait_for  # noqa: E402
 
 # German regional settings: numbers are read with a decimal comma.
 LOCALE = "de_DE.UTF-8"
@@ -79,11 +79,6 @@ def shown(state):
     """What the user sees of a form_script state, in the probe's terms."""
     return {"fields": state["fields"], "direction": state["direction"], "total": state["total"],
             "focus": "box" if state["box"] is not None else state["focus"], "box": state["box"]}
-
-
-def centre(bounds, dx=None):
-    left, top, width, height = bounds
-    return (left + (dx if dx is not None else width // 2), top + height // 2)
 
 
 def choose(rng, state):

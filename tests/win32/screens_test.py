@@ -19,32 +19,13 @@ import json
 import os
 import subprocess
 import sys
-import time
 
-DEADLINE = float(os.environ.get("KORVALIN_WINE_DEADLINE", "60"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_test import visible_window, wait_for, xdotool  # noqa: E402
+
 # Every control Tab stops at once the total fields are shown; the direction items count as one.
 TAB_STOPS = {"RadioGroup1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "BitBtn1", "BitBtn2", "BitBtn3",
              "Rges_CheckBox1", "Edit7", "Edit8", "Edit9"}
-
-
-def wait_for(what, condition, deadline=DEADLINE):
-    end = time.monotonic() + deadline
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise TimeoutError(f"waited {deadline:.0f} s for {what}")
-        time.sleep(0.05)
-
-
-def xdotool(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, check=False).stdout.strip()
-
-
-def visible_window(name):
-    found = xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
-    return found[0] if found else None
 
 
 class Taskbar:

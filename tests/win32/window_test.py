@@ -20,21 +20,35 @@ import time
 
 DEADLINE = float(os.environ.get("KORVALIN_WINE_DEADLINE", "60"))
 
-# Control centres in the window's client area, at 96 dots per inch (wine's default), from the
-# window's layout (form/layout.cpp); the total fields lie in the group box at 0, 464.
-FIELDS = {
-    "Rd1": (128, 374), "Rd2": (128, 407), "Rd3": (128, 441),
-    "Rs1": (428, 382), "Rs2": (428, 414), "Rs3": (428, 446),
-    "R4": (220, 494), "R5": (220, 526), "Rges": (424, 510),
-}
-FIELD_RECTS = {  # left, top, width, height
-    "Rs1": (360, 368, 137, 28), "Rs2": (360, 400, 137, 28), "Rs3": (360, 432, 137, 28),
-}
-LOESCHEN = (72, 572)
-BERECHNEN = (264, 572)
-TOTAL_CHECK_BOX = (30, 504)
-STAR_TO_DELTA_ITEM = (240, 343)
-DELTA_TO_STAR_ITEM = (240, 321)
+# Where the controls stand in the window's client area at 96 dots per inch (wine's default): read
+# from the window's layout through form_script (layout_from) before the tests run.
+FIELD_NAMES = ("Rd1", "Rd2", "Rd3", "Rs1", "Rs2", "Rs3", "R4", "R5", "Rges")  # Edit1 ... Edit9
+FIELDS = {}  # field name -> its centre
+FIELD_RECTS = {}  # field name -> left, top, width, height
+BERECHNEN = TOTAL_CHECK_BOX = STAR_TO_DELTA_ITEM = DELTA_TO_STAR_ITEM = None
+
+
+def centre(bounds, dx=None):
+    """The middle of left, top, width, height; or the point dx in from the left edge."""
+    left, top, width, height = bounds
+    return (left + (dx if dx is not None else width // 2), top + height // 2)
+
+
+def layout_from(form_script):
+    """Fills the control positions above from the layout form_script prints."""
+    global BERECHNEN, TOTAL_CHECK_BOX, STAR_TO_DELTA_ITEM, DELTA_TO_STAR_ITEM
+    answer = subprocess.run([form_script, "."], input="layout\n", capture_output=True, text=True,
+                            check=True).stdout.splitlines()
+    layout = json.loads(answer[1])  # after the start state
+    for index, name in enumerate(FIELD_NAMES):
+        FIELD_RECTS[name] = tuple(layout[f"Edit{index + 1}"])
+        FIELDS[name] = centre(FIELD_RECTS[name])
+    BERECHNEN = centre(layout["BitBtn2"])
+    TOTAL_CHECK_BOX = centre(layout["Rges_CheckBox1"], dx=22)  # on its box and caption
+    DELTA_TO_STAR_ITEM = centre(layout["item0"], dx=30)
+    STAR_TO_DELTA_ITEM = centre(layout["item1"], dx=30)
+
+
 LIME = (0, 255, 0)
 
 
@@ -369,9 +383,11 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--calc", required=True, help="the console tool of this machine")
     parser.add_argument("--probe", required=True, help="window_probe.exe, which reads what the window shows")
+    parser.add_argument("--form-script", required=True, help="form_script of this machine: the window's layout")
     options = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("window_test.py: DISPLAY is not set; run it through the X runner")
+    layout_from(options.form_script)
     report = Report()
     for group in (keyboard_and_focus, total_and_error_boxes, digits_table):
         try:
