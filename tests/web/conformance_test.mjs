@@ -6,24 +6,15 @@
 // texts, visibility, read-only, the direction, the check box, the focused control, the error box
 // and its text, the end of the program) must be what the reference's state says.
 //   node --test conformance_test.mjs     (KORVALIN_CONFORMANCE_SEEDS=7,8 KORVALIN_CONFORMANCE_STEPS=80)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LaunchBrowser, OpenPage, Serve, siteDirectory } from './harness.mjs';
+import { OpenPage, ServedBrowser } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
 const SEEDS = (process.env.KORVALIN_CONFORMANCE_SEEDS ?? '11,23,37,41').split(',').map(Number);
 const STEPS = Number(process.env.KORVALIN_CONFORMANCE_STEPS ?? 60);
 
-let server;
-let browser;
-before(async () => {
-  server = await Serve(siteDirectory);
-  browser = await LaunchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = ServedBrowser();
 
 // A pseudo-random sequence that is the same on every machine (mulberry32).
 function Random(seed) {
@@ -226,7 +217,7 @@ function Differences(shown, expected) {
 
 for (const seed of SEEDS) {
   test(`seed ${seed}: ${STEPS} actions, the page shows what the form's state says after each`, async (t) => {
-    const opened = await OpenPage(browser, server.url);
+    const opened = await OpenPage(served.browser, served.server.url);
     t.after(async () => {
       await opened.context.close();
       assert.deepEqual(opened.problems, []);

@@ -3,7 +3,11 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+
+import { siteDirectory } from './paths.mjs';
 
 export { buildDirectory, repository, siteDirectory, singlePage } from './paths.mjs';
 
@@ -78,4 +82,30 @@ export async function OpenPage(browser, url, options = {}) {
   await page.goto(url);
   await page.waitForSelector('#program[data-ready="true"]');
   return { context, page, problems };
+}
+
+// The built folder served and one Chromium for all tests of a file: started before its first test,
+// closed after its last. Read `served.server.url` and `served.browser` inside the tests.
+export function ServedBrowser() {
+  const served = { server: null, browser: null };
+  before(async () => {
+    served.server = await Serve(siteDirectory);
+    served.browser = await LaunchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.close();
+  });
+  return served;
+}
+
+// A fresh page of the served folder at the start state for test t, closed after it; its problems
+// (script errors, failed loads, policy violations) must stay empty.
+export async function FreshPage(t, served, options = {}) {
+  const opened = await OpenPage(served.browser, served.server.url, options);
+  t.after(async () => {
+    await opened.context.close();
+    assert.deepEqual(opened.problems, []);
+  });
+  return opened.page;
 }

@@ -1,34 +1,15 @@
 // The page in Debian's Chromium, with real key presses and mouse clicks: served from a local
 // server as a web server would serve it, and the single file opened from disk.
 //   node --test page_test.mjs        (after make web)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { LaunchBrowser, OpenPage, Serve, siteDirectory, singlePage } from './harness.mjs';
+import { FreshPage, OpenPage, ServedBrowser, singlePage } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
-let server;
-let browser;
+const served = ServedBrowser();
 
-before(async () => {
-  server = await Serve(siteDirectory);
-  browser = await LaunchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// A fresh page at the start state; its problems (script errors, failed loads) must stay empty.
-async function Fresh(t, options = {}) {
-  const opened = await OpenPage(browser, server.url, options);
-  t.after(async () => {
-    await opened.context.close();
-    assert.deepEqual(opened.problems, []);
-  });
-  return opened.page;
-}
+const Fresh = (t, options = {}) => FreshPage(t, served, options);
 
 const control = (page, name) => page.locator(`[data-name="${name}"]`).first();
 const value = (page, name) => control(page, name).inputValue();
@@ -366,7 +347,7 @@ test('accessible names: fields by resistor, results read-only, the picture descr
 });
 
 test('the single file, opened from disk, works without a server', async (t) => {
-  const opened = await OpenPage(browser, pathToFileURL(singlePage).href);
+  const opened = await OpenPage(served.browser, pathToFileURL(singlePage).href);
   const requests = [];
   opened.page.on('request', (request) => requests.push(request.url()));
   t.after(() => opened.context.close());
@@ -382,9 +363,9 @@ test('the single file, opened from disk, works without a server', async (t) => {
 // it must be the module's own, and the window open to input once the page is ready.
 test('both forms carry the module\'s layout and open the window to input when ready', async (t) => {
   const { layout } = await LoadBindings();
-  for (const [form, url] of [['served', () => server.url], ['korvalin.html', () => pathToFileURL(singlePage).href]]) {
+  for (const [form, url] of [['served', () => served.server.url], ['korvalin.html', () => pathToFileURL(singlePage).href]]) {
     await t.test(form, async (t) => {
-      const opened = await OpenPage(browser, url());
+      const opened = await OpenPage(served.browser, url());
       t.after(() => opened.context.close());
       const carried = await opened.page.evaluate(() => JSON.parse(document.getElementById('korvalin-layout').textContent));
       assert.deepEqual(carried, layout);

@@ -1,29 +1,13 @@
 // The page on a phone (tapped, not clicked), for a screen reader, on paper and in a dark colour
 // scheme, in Debian's Chromium.
 //   node --test screens_test.mjs        (after make web)
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { LaunchBrowser, OpenPage, Serve, siteDirectory } from './harness.mjs';
+import { FreshPage, ServedBrowser } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await Serve(siteDirectory);
-  browser = await LaunchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const served = ServedBrowser();
 
-async function Fresh(t, options = {}) {
-  const opened = await OpenPage(browser, server.url, options);
-  t.after(async () => {
-    await opened.context.close();
-    assert.deepEqual(opened.problems, []);
-  });
-  return opened.page;
-}
+const Fresh = (t, options = {}) => FreshPage(t, served, options);
 
 const control = (page, name) => page.locator(`[data-name="${name}"]`).first();
 const untilValue = (page, name, text) => page.waitForFunction(
