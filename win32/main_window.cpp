@@ -11,6 +11,7 @@
 #include <oleacc.h>
 
 #include "form/glyphs.h"
+#include "win32/control_ids.h"
 #include "win32/gdi_drawing.h"
 #include "win32/text.h"
 
@@ -23,8 +24,6 @@ using form::ControlLayout;
 using form::kControls;
 
 constexpr const wchar_t* kWindowClass = L"TForm1";
-constexpr int kFirstControlId = 100;
-constexpr int kFirstDirectionItemId = 200;
 // What one line of scrolling moves, at 96 dpi: about one row of fields.
 constexpr int kScrollLine = 20;
 

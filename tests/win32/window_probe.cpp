@@ -20,6 +20,7 @@
 
 #include "form/glyphs.h"
 #include "form/layout.h"
+#include "win32/control_ids.h"
 #include "win32/gdi_drawing.h"
 
 namespace {
@@ -27,10 +28,8 @@ namespace {
 using korvalin::form::ControlKind;
 using korvalin::form::kControls;
 
-// The ids the window gives its controls (win32/main_window.cpp): kControls' index from 100, the
-// direction items from 200.
-constexpr int kFirstControlId = 100;
-constexpr int kFirstDirectionItemId = 200;
+using korvalin::win32::kFirstControlId;
+using korvalin::win32::kFirstDirectionItemId;
 
 // UTF-16 as a JSON string, everything beyond ASCII escaped, so no console code page is involved.
 // The isolate marks around the error box's quote are presentation and left out.

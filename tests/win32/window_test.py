@@ -12,6 +12,7 @@ for the condition it names, with a deadline only a broken run reaches.
 """
 
 import argparse
+import faulthandler
 import json
 import os
 import subprocess
@@ -19,6 +20,9 @@ import sys
 import time
 
 DEADLINE = float(os.environ.get("KORVALIN_WINE_DEADLINE", "60"))
+# The longest a helper program (xdotool, xclip) may take: one that hangs, e.g. an xclip waiting for
+# a clipboard owner that never answers, counts as "not yet" and the wait around it asks again.
+HELPER_DEADLINE = 10
 
 # Where the controls stand in the window's client area at 96 dots per inch (wine's default): read
 # from the window's layout through form_script (layout_from) before the tests run.
@@ -65,8 +69,18 @@ def wait_for(what, condition, deadline=DEADLINE):
         time.sleep(0.05)
 
 
+def helper(arguments, **options):
+    """Runs a helper program to its end or for HELPER_DEADLINE seconds; None when it did not end."""
+    try:
+        return subprocess.run(arguments, capture_output=True, check=False, timeout=HELPER_DEADLINE, **options)
+    except subprocess.TimeoutExpired:
+        print(f"# {' '.join(arguments[:3])} did not end within {HELPER_DEADLINE} s", flush=True)
+        return None
+
+
 def xdotool(*arguments):
-    return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, check=False).stdout.strip()
+    result = helper(["xdotool", *arguments], text=True)
+    return result.stdout.strip() if result else ""
 
 
 def visible_window(name):
@@ -77,13 +91,20 @@ def visible_window(name):
 def probe(options):
     """What the window shows, read from outside by window_probe.exe (one JSON line)."""
     result = subprocess.run([options.wine_run, options.prefix, options.probe], input=b"\n", capture_output=True,
-                            check=True)
+                            check=True, timeout=DEADLINE)
     return json.loads(result.stdout.decode("utf-8").strip().splitlines()[-1])
 
 
 def clipboard():
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, check=False)
-    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+    result = helper(["xclip", "-o", "-selection", "clipboard"])
+    return result.stdout.decode("utf-8", "replace") if result and result.returncode == 0 else None
+
+
+def offer(text):
+    """Puts text on the X clipboard (xclip stays behind in the background to hand it out)."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=HELPER_DEADLINE)
+    wait_for("the text on the clipboard", lambda: clipboard() == text)
 
 
 class Program:
@@ -93,8 +114,9 @@ class Program:
 
     def __init__(self, options, decimal_locale="C.UTF-8"):
         environment = dict(os.environ, LC_ALL=decimal_locale)
-        self.process = subprocess.Popen([options.wine_run, options.prefix, options.exe], env=environment,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # What the program writes goes to this test's log: a pipe nobody reads until the end would
+        # stop the program once it is full.
+        self.process = subprocess.Popen([options.wine_run, options.prefix, options.exe], env=environment)
         self.window = wait_for("the main window", lambda: visible_window("KorvalinUmwandlung"))
         xdotool("windowactivate", "--sync", self.window)
         wait_for("the main window to be active", lambda: xdotool("getactivewindow") == self.window)
@@ -114,8 +136,7 @@ class Program:
         """Presses keys (Ctrl+A and Ctrl+C by default) and returns what reached the clipboard."""
         Program.sentinel_count += 1
         sentinel = f"korvalin-test-sentinel-{os.getpid()}-{Program.sentinel_count}"
-        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=sentinel.encode(), check=True)
-        wait_for("the sentinel on the clipboard", lambda: clipboard() == sentinel)
+        offer(sentinel)
         self.keys(*(keys or ("ctrl+a", "ctrl+c")))
         # Wine takes the sentinel into its own clipboard in the background; when that comes after
         # the program's copy, it overwrites the copy. Ctrl+C again (the selection stands) until
@@ -132,8 +153,7 @@ class Program:
     def paste(self, text):
         """Replaces the focused field's text by text, pasted from the clipboard (xdotool cannot
         type characters beyond the keyboard's reliably under wine); returns the field's text."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
-        wait_for("the text on the clipboard", lambda: clipboard() == text)
+        offer(text)
         # Wine takes the new clipboard over in the background: paste again until it has.
         end = time.monotonic() + DEADLINE
         while True:
@@ -141,8 +161,7 @@ class Program:
             pasted = self.copy()
             if pasted == text or time.monotonic() > end:
                 return pasted
-            subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
-            wait_for("the text on the clipboard", lambda: clipboard() == text)
+            offer(text)
 
     def field(self, name):
         """The text of a field, clicked into and copied whole."""
@@ -163,7 +182,7 @@ class Program:
         """How many pixels of the result field show the lime of a result text."""
         left, top, width, height = FIELD_RECTS[name]
         ppm = subprocess.run(["import", "-window", self.window, "-crop", f"{width}x{height}+{left}+{top}",
-                              "ppm:-"], capture_output=True, check=True).stdout
+                              "ppm:-"], capture_output=True, check=True, timeout=DEADLINE).stdout
         # P6 header: magic, width, height, maximum, each followed by one whitespace byte.
         fields = ppm.split(maxsplit=4)
         pixels = fields[4]
@@ -387,12 +406,14 @@ def main():
     options = parser.parse_args()
     if "DISPLAY" not in os.environ:
         sys.exit("window_test.py: DISPLAY is not set; run it through the X runner")
+    # Should a step hang all the same, the log shows where, shortly before the test's time is up.
+    faulthandler.dump_traceback_later(float(os.environ.get("KORVALIN_HANG_REPORT", "540")), exit=True)
     layout_from(options.form_script)
     report = Report()
     for group in (keyboard_and_focus, total_and_error_boxes, digits_table):
         try:
             group(options, report)
-        except TimeoutError as error:
+        except (TimeoutError, subprocess.TimeoutExpired) as error:
             report.failures += 1
             print(f"not ok - {group.__name__}: {error}")
     print(f"{report.failures} failed" if report.failures else "all passed")
