@@ -29,8 +29,17 @@ execute_process(COMMAND ${NODE} ${SOURCE_DIR}/page_data.mjs ${MODULE} ${module_d
 file(READ ${module_dir}/window.html window_markup)
 file(READ ${module_dir}/window.css window_style)
 file(READ ${module_dir}/title.txt title)
+file(READ ${module_dir}/codes.json codes)
 file(READ ${module_dir}/${module_name}.wasm.base64 wasm_base64)
 string(REPLACE "<!-- title -->" "${title}" page "${page}")
+# A data block is not run, so the policy needs no hash for it; it must not end its element early.
+string(TOLOWER "${codes}" lower)
+string(FIND "${lower}" "</script" at)
+string(FIND "${lower}" "<!--" at_comment)
+if(NOT at EQUAL -1 OR NOT at_comment EQUAL -1)
+  message(FATAL_ERROR "assemble.cmake: the codes hold markup and cannot be inlined")
+endif()
+string(REPLACE "<!-- data -->" "<script type=\"application/json\" id=\"korvalin-codes\">${codes}</script>" page "${page}")
 
 # A sha256 as CSP writes it: base64 of the digest's bytes.
 function(csp_hash text out)
@@ -63,6 +72,7 @@ list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_file
 file(READ ${SOURCE_DIR}/page.css style)
 string(APPEND style "/* The window's controls, placed by the layout */\n${window_style}\n")
 file(READ ${SOURCE_DIR}/fit_window.js fit)
+file(READ ${SOURCE_DIR}/start_wasm.js start)
 file(READ ${MODULE} module)
 # Joined in import order, the modules share one module scope: their import lines go, and "export"
 # before a declaration goes (each module imports only from the others, and their top-level names
@@ -74,7 +84,7 @@ foreach(file ${script_files})
   string(REGEX REPLACE "(^|\n)export " "\\1" text "${text}")
   string(APPEND script "${text}")
 endforeach()
-foreach(part style fit module script)
+foreach(part style fit start module script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
   string(FIND "${lower}" "</style" at_style)
@@ -84,10 +94,12 @@ foreach(part style fit module script)
 endforeach()
 set(style "\n${style}")
 set(fit "\n${fit}")
+set(start "\n${start}")
 set(module "\n${module}")
 set(script "\n${script}")
 csp_hash("${style}" style_hash)
 csp_hash("${fit}" fit_hash)
+csp_hash("${start}" start_hash)
 csp_hash("${module}" module_hash)
 csp_hash("${script}" script_hash)
 # The fitting script ahead of the window, so that it runs before the window is first drawn.
@@ -98,13 +110,13 @@ file(COPY ${SOURCE_DIR}/offline.mjs ${module_dir}/${module_name}.wasm ${ICONS} D
 file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
 set(site_page "${page}")
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
        site_page "${site_page}")
 # The style and the scripts are inside the page, as in korvalin.html: the start waits for no
-# further file but the wasm, which is asked for at once and compiled as it arrives.
+# further file but the wasm, which the first script of the page asks for and compiles as it arrives.
 set(links "<link rel=\"icon\" href=\"icon-192.png\">\n<link rel=\"manifest\" href=\"korvalin.webmanifest\">\n<meta name=\"theme-color\" content=\"#3a5f9a\">\n")
-string(APPEND links "<link rel=\"preload\" href=\"${module_name}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
 string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
+string(REPLACE "<!-- wasm -->" "<script>${start}</script>" site_page "${site_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" site_page "${site_page}")
 string(REPLACE "<!-- scripts -->"
        "<script>${module}</script>\n<script type=\"module\">${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
@@ -131,11 +143,14 @@ file(WRITE ${SITE}/sw.js "${worker}")
 set(single_page "${page}")
 # The script hands the module its wasm from the data block as bytes: nothing is fetched.
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
        single_page "${single_page}")
 string(REPLACE "<!-- links -->" "<link rel=\"icon\" href=\"data:,\">" single_page "${single_page}")
+string(REPLACE "<!-- wasm -->"
+       "<script type=\"application/octet-stream\" id=\"korvalin-wasm\">${wasm_base64}</script>\n<script>${start}</script>"
+       single_page "${single_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" single_page "${single_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script type=\"application/octet-stream\" id=\"korvalin-wasm\">${wasm_base64}</script>\n<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
+       "<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
        "${single_page}")
 file(WRITE ${SINGLE_PAGE} "${single_page}")

@@ -78,38 +78,16 @@ function StartPage(api, view) {
   }
 }
 
-// Decoded natively where the browser can (a loop over 140,000 characters costs the start several
-// milliseconds before it is optimised).
-function BytesOfBase64(base64) {
-  if (Uint8Array.fromBase64) {
-    return Uint8Array.fromBase64(base64);
-  }
-  const text = atob(base64);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) {
-    bytes[i] = text.charCodeAt(i);
-  }
-  return bytes;
-}
-
-// The wasm is compiled from the moment the script runs, off the main thread, and the module takes
-// it when its glue asks (instantiateWasm). korvalin.html carries the wasm in a data block as base64
-// (a page from file:// may fetch no file); the folder's page fetches korvalin.wasm, compiled as it
-// arrives. A failure rejects what the page waits for, as the glue's own loading would.
+// The module, started with the wasm that start_wasm.js compiles (korvalinWasm) since the page's
+// first line: the glue takes the instance when it asks (instantiateWasm). A failure rejects what the
+// page waits for, as the glue's own loading would.
 function LoadModule() {
-  const inlined = document.getElementById('korvalin-wasm');
-  let compiling;
-  if (inlined) {
-    compiling = WebAssembly.compile(BytesOfBase64(inlined.textContent));
-  } else {
-    compiling = WebAssembly.compileStreaming(fetch('korvalin.wasm'));
-  }
   let fail;
   const failed = new Promise((resolve, reject) => {
     fail = reject;
   });
   const instantiateWasm = (imports, receive) => {
-    compiling.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => receive(instance), fail);
+    korvalinWasm.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => receive(instance), fail);
     return {};
   };
   return Promise.race([KorvalinModule({ instantiateWasm }), failed]);
@@ -121,7 +99,7 @@ const loading = LoadModule();
 let api = null;
 const view = ViewOfWindow(() => api.selectsTextOnEntry('Program'));
 loading.then((module) => {
-  api = Bindings(module);
+  api = Bindings(module, { codes: JSON.parse(document.getElementById('korvalin-codes').textContent) });
   api.start('.');
   StartPage(api, view);
   const program = document.getElementById('program');
