@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Puts the page together from index.html, page.css, the script's modules and the linked module:
 #   SITE/          index.html with the style, the window's markup, the module's glue and the script
-#                  inside, the script's modules joined into one module script; beside it the wasm,
+#                  inside, the script's modules joined into one script; beside it the wasm,
 #                  offline.mjs, the manifest, the icons (ICONS, made before) and the service worker
 #                  sw.js, whose cache is named by a hash over every other file of the folder
 #   SINGLE_PAGE    the same page in one file, its wasm inside too (base64, in a data block)
@@ -76,16 +76,20 @@ string(APPEND style "/* The window's controls, placed by the layout */\n${window
 file(READ ${SOURCE_DIR}/fit_window.js fit)
 file(READ ${SOURCE_DIR}/start_wasm.js start)
 file(READ ${MODULE} module)
-# Joined in import order, the modules share one module scope: their import lines go, and "export"
+# Joined in import order, the modules share one function scope: their import lines go, and "export"
 # before a declaration goes (each module imports only from the others, and their top-level names
 # differ). An import written over several lines, or "export {...}", would survive and fail loudly.
-set(script "")
+# The whole runs as a classic script in strict mode, as modules run, where the page places it, at
+# the end of the body: a module script would wait for the end of parsing and then run after it,
+# which in Chromium made the page ready some 10 to 40 ms later (bench/web_load.mjs).
+set(script "(() => {\n'use strict';\n")
 foreach(file ${script_files})
   file(READ ${file} text)
   string(REGEX REPLACE "(^|\n)import [^\n]*from '\\./[a-z_]+\\.mjs';" "\\1" text "${text}")
   string(REGEX REPLACE "(^|\n)export " "\\1" text "${text}")
   string(APPEND script "${text}")
 endforeach()
+string(APPEND script "})();\n")
 foreach(part style fit start module script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
@@ -121,7 +125,7 @@ string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
 string(REPLACE "<!-- wasm -->" "<script>${start}</script>" site_page "${site_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" site_page "${site_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script>${module}</script>\n<script type=\"module\">${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
+       "<script>${module}</script>\n<script>${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
        site_page "${site_page}")
 file(WRITE ${SITE}/index.html "${site_page}")
 
@@ -153,6 +157,6 @@ string(REPLACE "<!-- wasm -->"
        single_page "${single_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" single_page "${single_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
+       "<script>${module}</script>\n<script>${script}</script>" single_page
        "${single_page}")
 file(WRITE ${SINGLE_PAGE} "${single_page}")
