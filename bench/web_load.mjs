@@ -31,6 +31,15 @@ const singleSize = readFileSync(singlePage).length;
 const head = `<!DOCTYPE html><meta charset="utf-8"><script>addEventListener('load', () => performance.mark('korvalin-ready'));</script><!--`;
 writeFileSync(join(scratch, 'static.html'), head + 'x'.repeat(singleSize - head.length - 4) + '-->\n');
 
+// The page tells the bench when it is ready by a console line, which costs the load nothing: a
+// waitForFunction would put playwright's own script (some 300 KB) into the page while it loads.
+const SayWhenReady = () => new PerformanceObserver((list, observer) => {
+  if (list.getEntriesByName('korvalin-ready').length > 0) {
+    observer.disconnect();
+    console.log('korvalin-ready');
+  }
+}).observe({ type: 'mark' });
+
 const server = await Serve(scratch);
 const browser = await LaunchBrowser();
 const variants = [
@@ -44,11 +53,12 @@ try {
   for (let round = 0; round < rounds; round++) {
     for (const [name, url] of variants) {
       const context = await browser.newContext();
+      await context.addInitScript(SayWhenReady);
       const page = await context.newPage();
+      const said = page.waitForEvent('console', (message) => message.text() === 'korvalin-ready');
       await page.goto(url, { waitUntil: 'commit' });
-      const ready = await page.waitForFunction(
-        () => performance.getEntriesByName('korvalin-ready')[0]?.startTime, undefined, { polling: 'raf' });
-      times.get(name).push(await ready.jsonValue());
+      await said;
+      times.get(name).push(await page.evaluate(() => performance.getEntriesByName('korvalin-ready')[0].startTime));
       await context.close();
     }
   }

@@ -1,12 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # Puts the page together from index.html, page.css, the script's modules and the linked module:
-#   SITE/          index.html with the style, the module's glue and the script inside, the script's
-#                  modules joined into one module script; beside it the wasm, offline.mjs, the
-#                  manifest, the icons (ICONS, made before) and the service worker sw.js, whose
-#                  cache is named by a hash over every other file of the folder
+#   SITE/          index.html with the style, the window's markup, the module's glue and the script
+#                  inside, the script's modules joined into one script; beside it the wasm,
+#                  offline.mjs, the manifest, the icons (ICONS, made before) and the service worker
+#                  sw.js, whose cache is named by a hash over every other file of the folder
 #   SINGLE_PAGE    the same page in one file, its wasm inside too (base64, in a data block)
-# Both carry the form's layout in a data block (#korvalin-layout), as page_data.mjs has the module
-# write it: the page builds the window from it while the module still loads.
+# Both carry the window as markup in its start state, with the rules that place its controls in
+# the style, and the layout's codes in a data block, as page_data.mjs has the module write them:
+# the browser draws the window while it parses the page, and the script only finds its elements.
+# The first script of each (start_wasm.js) compiles the wasm meanwhile: korvalin.html carries it as
+# base64 in a data block just ahead, the folder's page fetches it.
 # Both carry a Content-Security-Policy in a <meta>: the page's own inline style and scripts by their
 # sha256 (and the folder's own files), WebAssembly, nothing else. A policy in a <meta> cannot hold
 # frame-ancestors (browsers ignore it there): only a server's header can forbid framing.
@@ -18,23 +21,27 @@ set(script_modules bindings.mjs draw.mjs input.mjs page.mjs)
 file(READ ${SOURCE_DIR}/index.html page)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 
-# The layout, and the wasm as base64, from the module itself (node runs it, as the tests do).
+# The window's markup, its style and the title, and the wasm as base64, from the module itself
+# (node runs it, as the tests do).
 get_filename_component(module_dir ${MODULE} DIRECTORY)
 get_filename_component(module_name ${MODULE} NAME_WE)
 find_program(NODE NAMES node nodejs REQUIRED)
 execute_process(COMMAND ${NODE} ${SOURCE_DIR}/page_data.mjs ${MODULE} ${module_dir}/${module_name}.wasm ${module_dir}
                 COMMAND_ERROR_IS_FATAL ANY)
-file(READ ${module_dir}/layout.json layout)
+file(READ ${module_dir}/window.html window_markup)
+file(READ ${module_dir}/window.css window_style)
+file(READ ${module_dir}/title.txt title)
+file(READ ${module_dir}/codes.json codes)
 file(READ ${module_dir}/${module_name}.wasm.base64 wasm_base64)
+string(REPLACE "<!-- title -->" "${title}" page "${page}")
 # A data block is not run, so the policy needs no hash for it; it must not end its element early.
-string(TOLOWER "${layout}" lower)
+string(TOLOWER "${codes}" lower)
 string(FIND "${lower}" "</script" at)
 string(FIND "${lower}" "<!--" at_comment)
 if(NOT at EQUAL -1 OR NOT at_comment EQUAL -1)
-  message(FATAL_ERROR "assemble.cmake: the layout holds markup and cannot be inlined")
+  message(FATAL_ERROR "assemble.cmake: the codes hold markup and cannot be inlined")
 endif()
-string(REPLACE "<!-- data -->" "<script type=\"application/json\" id=\"korvalin-layout\">${layout}</script>" page
-       "${page}")
+string(REPLACE "<!-- data -->" "<script type=\"application/json\" id=\"korvalin-codes\">${codes}</script>" page "${page}")
 
 # A sha256 as CSP writes it: base64 of the digest's bytes.
 function(csp_hash text out)
@@ -65,18 +72,25 @@ set(policy_closed "default-src 'none'; object-src 'none'; frame-src 'none'; chil
 list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_files)
 # Inlined, a script must not hold the text that would end its element early.
 file(READ ${SOURCE_DIR}/page.css style)
+string(APPEND style "/* The window's controls, placed by the layout */\n${window_style}\n")
+file(READ ${SOURCE_DIR}/fit_window.js fit)
+file(READ ${SOURCE_DIR}/start_wasm.js start)
 file(READ ${MODULE} module)
-# Joined in import order, the modules share one module scope: their import lines go, and "export"
+# Joined in import order, the modules share one function scope: their import lines go, and "export"
 # before a declaration goes (each module imports only from the others, and their top-level names
 # differ). An import written over several lines, or "export {...}", would survive and fail loudly.
-set(script "")
+# The whole runs as a classic script in strict mode, as modules run, where the page places it, at
+# the end of the body: a module script would wait for the end of parsing and then run after it,
+# which in Chromium made the page ready some 10 to 40 ms later (bench/web_load.mjs).
+set(script "(() => {\n'use strict';\n")
 foreach(file ${script_files})
   file(READ ${file} text)
   string(REGEX REPLACE "(^|\n)import [^\n]*from '\\./[a-z_]+\\.mjs';" "\\1" text "${text}")
   string(REGEX REPLACE "(^|\n)export " "\\1" text "${text}")
   string(APPEND script "${text}")
 endforeach()
-foreach(part style module script)
+string(APPEND script "})();\n")
+foreach(part style fit start module script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
   string(FIND "${lower}" "</style" at_style)
@@ -85,27 +99,33 @@ foreach(part style module script)
   endif()
 endforeach()
 set(style "\n${style}")
+set(fit "\n${fit}")
+set(start "\n${start}")
 set(module "\n${module}")
 set(script "\n${script}")
 csp_hash("${style}" style_hash)
+csp_hash("${fit}" fit_hash)
+csp_hash("${start}" start_hash)
 csp_hash("${module}" module_hash)
 csp_hash("${script}" script_hash)
+# The fitting script ahead of the window, so that it runs before the window is first drawn.
+string(REPLACE "<!-- window -->" "<script>${fit}</script>\n${window_markup}" page "${page}")
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${SOURCE_DIR}/offline.mjs ${module_dir}/${module_name}.wasm ${ICONS} DESTINATION ${SITE})
 file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
 set(site_page "${page}")
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
        site_page "${site_page}")
 # The style and the scripts are inside the page, as in korvalin.html: the start waits for no
-# further file but the wasm, which is asked for at once and compiled as it arrives.
+# further file but the wasm, which the first script of the page asks for and compiles as it arrives.
 set(links "<link rel=\"icon\" href=\"icon-192.png\">\n<link rel=\"manifest\" href=\"korvalin.webmanifest\">\n<meta name=\"theme-color\" content=\"#3a5f9a\">\n")
-string(APPEND links "<link rel=\"preload\" href=\"${module_name}.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>\n")
 string(REPLACE "<!-- links -->\n" "${links}" site_page "${site_page}")
+string(REPLACE "<!-- wasm -->" "<script>${start}</script>" site_page "${site_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" site_page "${site_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script>${module}</script>\n<script type=\"module\">${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
+       "<script>${module}</script>\n<script>${script}</script>\n<script type=\"module\" src=\"offline.mjs\"></script>"
        site_page "${site_page}")
 file(WRITE ${SITE}/index.html "${site_page}")
 
@@ -129,11 +149,14 @@ file(WRITE ${SITE}/sw.js "${worker}")
 set(single_page "${page}")
 # The script hands the module its wasm from the data block as bytes: nothing is fetched.
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
        single_page "${single_page}")
 string(REPLACE "<!-- links -->" "<link rel=\"icon\" href=\"data:,\">" single_page "${single_page}")
+string(REPLACE "<!-- wasm -->"
+       "<script type=\"application/octet-stream\" id=\"korvalin-wasm\">${wasm_base64}</script>\n<script>${start}</script>"
+       single_page "${single_page}")
 string(REPLACE "<!-- style -->" "<style>${style}</style>" single_page "${single_page}")
 string(REPLACE "<!-- scripts -->"
-       "<script type=\"application/octet-stream\" id=\"korvalin-wasm\">${wasm_base64}</script>\n<script>${module}</script>\n<script type=\"module\">${script}</script>" single_page
+       "<script>${module}</script>\n<script>${script}</script>" single_page
        "${single_page}")
 file(WRITE ${SINGLE_PAGE} "${single_page}")

@@ -6,7 +6,9 @@
 //   api.start(',');  api.activate();  api.key('Enter', {});  api.state().fields[3].text -> "20.0000000000"
 
 // module: an instance of the Emscripten module (KorvalinModule()), in the browser or in node.
-// layout: the module's layout as the build wrote it into the page; read from the module without it.
+// layout: the module's layout, or as much of it as the bindings read ({ codes }), as the build wrote
+// it into the page; read from the module without it (a first call that costs the page's start some
+// milliseconds, as it runs much of the module for the first time).
 export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module._korvalin_layout()))) {
   const withText = (text, call) => {
     const size = module.lengthBytesUTF8(text) + 1;

@@ -1,7 +1,5 @@
-// The window as the layout places it, and the state drawn into it. Every text goes in as
-// textContent or as a property, never as markup: a field text is the user's and must stay text.
-
-const SVG = 'http://www.w3.org/2000/svg';
+// The state drawn into the window. Every text goes in as textContent or as a property, never as
+// markup: a field text is the user's and must stay text.
 
 // The page's own changes to the document (moving the focus where the form has it, opening and
 // closing the error box) reach the page's listeners as if the user had made them (focusin above
@@ -18,239 +16,27 @@ export function OwnDrawing(change) {
 }
 export const IsOwnDrawing = () => ownDrawing > 0;
 
-function Svg(name, attributes) {
-  const element = document.createElementNS(SVG, name);
-  for (const [key, value] of Object.entries(attributes)) {
-    element.setAttribute(key, String(value));
-  }
-  return element;
-}
-
-const Rectangle = (element, bounds) => Object.assign(element.style, {
-  left: bounds.left + 'px', top: bounds.top + 'px', width: bounds.width + 'px', height: bounds.height + 'px',
+// How a field of the state looks beyond its text: the style properties Draw sets, and those the
+// build writes for the start state (window_markup.mjs).
+export const FieldLook = (field) => ({
+  visibility: field.visible ? 'visible' : 'hidden', background: field.background, color: field.textColour,
 });
 
-function Place(element, control, layout) {
-  element.classList.add('control', control.kind);
-  element.dataset.name = control.name;
-  Rectangle(element, control.bounds);
-  Object.assign(element.style, {
-    fontFamily: layout.fontFamily,
-    fontSize: control.fontPixels + 'px',
-    fontWeight: control.bold ? 'bold' : 'normal',
-    color: control.textColour,
-    background: control.background,
-  });
-  return element;
-}
-
-// The picture, from the shapes the module gives: background, wires, boxes, dots, captions.
-function Picture(layout) {
-  const drawing = layout.drawing;
-  const svg = Svg('svg', {
-    width: drawing.width, height: drawing.height, viewBox: `0 0 ${drawing.width} ${drawing.height}`,
-    role: 'img', 'aria-labelledby': 'picture-title', 'aria-describedby': 'picture-description',
-  });
-  const title = Svg('title', { id: 'picture-title' });
-  title.textContent = layout.pictureName;
-  const description = Svg('desc', { id: 'picture-description' });
-  description.textContent = layout.pictureDescription;
-  svg.append(title, description);
-  svg.append(Svg('rect', { x: 0, y: 0, width: drawing.width, height: drawing.height, fill: drawing.background }));
-  for (const wire of drawing.wires) {
-    svg.append(Svg('line', {
-      x1: wire.from.x, y1: wire.from.y, x2: wire.to.x, y2: wire.to.y,
-      stroke: wire.colour, 'stroke-width': drawing.wireWidth, 'stroke-linecap': 'butt',
-    }));
-  }
-  for (const box of drawing.boxes) {
-    const b = box.bounds;
-    svg.append(Svg('rect', {
-      x: b.left, y: b.top, width: b.width, height: b.height, fill: '#ffffff', stroke: box.colour,
-      'stroke-width': drawing.wireWidth,
-    }));
-  }
-  for (const dot of drawing.dots) {
-    svg.append(Svg('circle', { cx: dot.centre.x, cy: dot.centre.y, r: dot.radius, fill: '#000000' }));
-  }
-  const anchors = { left: ['start', 0], centre: ['middle', 0.5], right: ['end', 1] };
-  for (const caption of drawing.captions) {
-    const b = caption.bounds;
-    const [anchor, share] = anchors[caption.align];
-    const text = Svg('text', {
-      x: b.left + b.width * share, y: b.top + b.height / 2, 'text-anchor': anchor, 'dominant-baseline': 'central',
-      fill: caption.colour, 'font-size': drawing.captionPixels, 'font-family': layout.fontFamily,
-    });
-    text.textContent = caption.text;
-    svg.append(text);
-  }
-  return svg;
-}
-
-// A button's glyph from its shapes on the glyph grid, in the form's order: strokes, polygons, discs.
-function Glyph(glyphs, name) {
-  const grid = glyphs.grid;
-  const svg = Svg('svg', { class: 'glyph', width: grid, height: grid, viewBox: `0 0 ${grid} ${grid}`, 'aria-hidden': 'true' });
-  const points = (list) => list.map((p) => `${p.x},${p.y}`).join(' ');
-  const shapes = glyphs[name];
-  for (const stroke of shapes.strokes) {
-    svg.append(Svg(stroke.closed ? 'polygon' : 'polyline', {
-      points: points(stroke.points), fill: 'none', stroke: stroke.colour, 'stroke-width': stroke.width,
-      'stroke-linecap': 'round', 'stroke-linejoin': 'round',
-    }));
-  }
-  for (const polygon of shapes.polygons) {
-    svg.append(Svg('polygon', {
-      points: points(polygon.points), fill: polygon.fill, stroke: polygon.outline, 'stroke-width': polygon.outlineWidth,
-    }));
-  }
-  for (const disc of shapes.discs) {
-    svg.append(Svg('circle', { cx: disc.centre.x, cy: disc.centre.y, r: disc.radius, fill: disc.colour }));
-  }
-  return svg;
-}
-
-// Builds the window from the layout into #window, and returns the view: its elements and the
-// means to draw a state, open the error box and close the program.
-export function BuildWindow(layout, selectsWholeTextOnProgramFocus) {
+// The window the build wrote into the page (window_markup.mjs), found in the document, and the
+// means to draw a state into it, open the error box and close the program.
+export function ViewOfWindow(selectsWholeTextOnProgramFocus) {
   const root = document.getElementById('window');
   const elements = new Map();   // control name -> its element
+  for (const element of root.querySelectorAll('.control[data-name]')) {
+    elements.set(element.dataset.name, element);
+  }
   const fieldInputs = [];       // field index -> input
-  let radios = [];
-  let checkbox = null;
-
-  for (const element of [root, document.getElementById('caption')]) {
-    element.style.setProperty('--client-width', layout.clientWidth + 'px');
+  for (const input of root.querySelectorAll('input[data-field]')) {
+    fieldInputs[Number(input.dataset.field)] = input;
   }
-  Object.assign(root.style, {
-    height: layout.clientHeight + 'px', background: layout.windowColour, color: layout.textColour,
-    fontFamily: layout.fontFamily, fontSize: layout.smallFontPixels + 'px',
-  });
-  document.getElementById('caption').textContent = layout.caption;
-  document.title = layout.caption;
-
-  // A viewport narrower than the window (a phone) shows the window whole, scaled down to its
-  // width as a browser scales a page laid out for a wider screen; the layout inside stays as
-  // designed, and zoom (unlike a transform) lays the text out again at the smaller size, crisp.
-  const program = document.getElementById('program');
-  const windowWidth = layout.clientWidth + 2;  // the window's one-pixel border on either side
-  function FitToViewport() {
-    const body = getComputedStyle(document.body);
-    const room = document.documentElement.clientWidth - parseFloat(body.marginLeft) - parseFloat(body.marginRight);
-    const scale = Math.min(1, room / windowWidth);
-    program.style.zoom = scale < 1 ? String(scale) : '';
-  }
-  FitToViewport();
-  window.addEventListener('resize', FitToViewport);
-
-  // Creates the controls; the focusable ones go into the document in tab order, so Tab walks
-  // them as the window does, and each keeps its place by its coordinates and its layer by its
-  // creation index.
-  layout.controls.forEach((control, index) => {
-    let element;
-    switch (control.kind) {
-      case 'picture':
-        element = Place(document.createElement('div'), control, layout);
-        element.append(Picture(layout));
-        break;
-      case 'label':
-        element = Place(document.createElement('div'), control, layout);
-        element.textContent = control.text;
-        break;
-      case 'radiogroup':
-        element = Place(document.createElement('div'), control, layout);
-        element.setAttribute('role', 'radiogroup');
-        element.setAttribute('aria-label', control.accessibleName);
-        radios = layout.directionItems.map((item) => {
-          const label = document.createElement('label');
-          Rectangle(label, item.bounds);
-          const radio = document.createElement('input');
-          radio.type = 'radio';
-          radio.name = 'direction';
-          radio.value = item.direction;
-          radio.setAttribute('aria-label', item.name);
-          radio.dataset.name = control.name;
-          const text = document.createElement('span');
-          text.textContent = item.text;
-          label.append(radio, text);
-          element.append(label);
-          return radio;
-        });
-        break;
-      case 'edit':
-        element = Place(document.createElement('input'), control, layout);
-        element.type = 'text';
-        // A phone's keypad with digits and the decimal separator.
-        element.inputMode = 'decimal';
-        element.spellcheck = false;
-        element.autocomplete = 'off';
-        element.setAttribute('aria-label', control.accessibleName);
-        element.dataset.field = String(control.field);
-        fieldInputs[control.field] = element;
-        break;
-      case 'button': {
-        element = Place(document.createElement('button'), control, layout);
-        element.type = 'button';
-        const caption = document.createElement('span');
-        if (control.accessKey) {
-          const key = document.createElement('u');
-          key.textContent = control.accessKey;
-          caption.append(control.textBefore, key, control.textAfter);
-          element.accessKey = control.accessKey;
-        } else {
-          caption.textContent = control.text;
-        }
-        if (control.glyph) {
-          element.append(Glyph(layout.glyphs, control.glyph));
-        }
-        element.append(caption);
-        break;
-      }
-      case 'groupbox': {
-        element = Place(document.createElement('div'), control, layout);
-        element.setAttribute('role', 'group');
-        element.setAttribute('aria-labelledby', 'groupbox-caption');
-        const caption = document.createElement('span');
-        caption.id = 'groupbox-caption';
-        caption.className = 'groupbox-caption';
-        Object.assign(caption.style, {
-          background: control.background, left: layout.groupCaptionInset + 'px',
-          paddingRight: layout.groupCaptionPadding + 'px',
-        });
-        caption.textContent = control.text;
-        element.append(caption);
-        break;
-      }
-      case 'checkbox': {
-        element = Place(document.createElement('label'), control, layout);
-        checkbox = document.createElement('input');
-        checkbox.type = 'checkbox';
-        checkbox.dataset.name = control.name;
-        const text = document.createElement('span');
-        text.textContent = control.text;
-        element.append(checkbox, text);
-        break;
-      }
-      default:
-        return;
-    }
-    element.style.zIndex = String(index);
-    elements.set(control.name, element);
-  });
-  const parentOf = (control) => (control.parent ? elements.get(control.parent) : root);
-  for (const control of layout.controls) {
-    if (!control.focusable && control.kind !== 'groupbox') {
-      parentOf(control).append(elements.get(control.name));
-    }
-  }
-  for (const name of layout.tabOrder) {
-    const control = layout.controls.find((c) => c.name === name);
-    if (control.parent && !elements.get(control.parent).isConnected) {
-      root.append(elements.get(control.parent));
-    }
-    parentOf(control).append(elements.get(name));
-  }
-  const buttons = layout.controls.filter((c) => c.kind === 'button').map((c) => c.name);
+  const radios = [...root.querySelectorAll('input[type="radio"]')];
+  const checkbox = root.querySelector('input[type="checkbox"]');
+  const buttons = [...root.querySelectorAll('.control.button')].map((button) => button.dataset.name);
 
   // The element that takes the focus for a control of the form.
   function FocusTarget(name, state) {
@@ -274,9 +60,7 @@ export function BuildWindow(layout, selectsWholeTextOnProgramFocus) {
         input.scrollLeft = 0;
       }
       input.readOnly = field.readOnly;
-      input.style.visibility = field.visible ? 'visible' : 'hidden';
-      input.style.background = field.background;
-      input.style.color = field.textColour;
+      Object.assign(input.style, FieldLook(field));
     });
     for (const radio of radios) {
       radio.checked = radio.value === state.direction;

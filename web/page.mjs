@@ -1,7 +1,7 @@
 // The page: draws what the module's form says and hands every input back to it as an event; it
 // decides nothing itself (no number is read or written here, no rule of the window applied).
 import { Bindings } from './bindings.mjs';
-import { BuildWindow } from './draw.mjs';
+import { ViewOfWindow } from './draw.mjs';
 import { ListenToInput } from './input.mjs';
 
 // The decimal separator of the browser's language, as it writes one and a half.
@@ -14,11 +14,29 @@ function DecimalText() {
   }
 }
 
+// The separator matters only once the form reads a number, yet the browser's first
+// Intl.NumberFormat costs more than the rest of the start together (ICU's number data: some 50 ms
+// in Chromium on a slow machine). So the form starts with the point, and the page looks the
+// language's separator up in the first free moment after the window is shown, or before the first
+// input if that comes sooner: no event reaches the form before it.
+function LearnSeparatorLater(api) {
+  let known = false;
+  const Learn = () => {
+    if (!known) {
+      known = true;
+      api.changeSeparator(DecimalText());
+    }
+  };
+  // After the frame that shows the ready window.
+  requestAnimationFrame(() => setTimeout(Learn));
+  return Learn;
+}
+
 function StartPage(api, view) {
-  // One event, then what the form says follows it, in the form's order only: draw, announce the
+  const LearnSeparator = LearnSeparatorLater(api);
+  // What the form says follows its last event, in the form's order only: draw, announce the
   // results, open the error box, close.
-  function Forward(event) {
-    event();
+  function FollowStep() {
     const state = api.state();
     if (state.step.draw) {
       view.Draw(state);
@@ -32,6 +50,12 @@ function StartPage(api, view) {
     if (state.step.close) {
       view.CloseWindow();
     }
+  }
+  // One event of the user's, then what follows it.
+  function Forward(event) {
+    LearnSeparator();
+    event();
+    FollowStep();
   }
 
   ListenToInput(api, view, Forward);
@@ -49,48 +73,34 @@ function StartPage(api, view) {
   view.root.inert = false;
   view.Draw(api.state());
   if (document.hasFocus()) {
-    Forward(() => api.activate());
+    api.activate();
+    FollowStep();
   }
 }
 
-// The wasm is compiled from the moment the script runs, off the main thread, and the module takes
-// it when its glue asks (instantiateWasm). korvalin.html carries the wasm in a data block as base64
-// (a page from file:// may fetch no file); the folder's page fetches korvalin.wasm, compiled as it
-// arrives. A failure rejects what the page waits for, as the glue's own loading would.
+// The module, started with the wasm that start_wasm.js compiles (korvalinWasm) since the page's
+// first line: the glue takes the instance when it asks (instantiateWasm). A failure rejects what the
+// page waits for, as the glue's own loading would.
 function LoadModule() {
-  const inlined = document.getElementById('korvalin-wasm');
-  let compiling;
-  if (inlined) {
-    const text = atob(inlined.textContent);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; i++) {
-      bytes[i] = text.charCodeAt(i);
-    }
-    compiling = WebAssembly.compile(bytes);
-  } else {
-    compiling = WebAssembly.compileStreaming(fetch('korvalin.wasm'));
-  }
   let fail;
   const failed = new Promise((resolve, reject) => {
     fail = reject;
   });
   const instantiateWasm = (imports, receive) => {
-    compiling.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => receive(instance), fail);
+    korvalinWasm.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => receive(instance), fail);
     return {};
   };
   return Promise.race([KorvalinModule({ instantiateWasm }), failed]);
 }
 
-// Meanwhile the window is built from the layout the build wrote into the page, shut to input
-// (inert) until the module has started and its state is drawn.
+// Meanwhile the window stands drawn as the build wrote it into the page, in the start state, shut
+// to input (inert) until the module has started and its state is drawn.
 const loading = LoadModule();
-const layout = JSON.parse(document.getElementById('korvalin-layout').textContent);
-const decimalText = DecimalText();
 let api = null;
-const view = BuildWindow(layout, () => api.selectsTextOnEntry('Program'));
+const view = ViewOfWindow(() => api.selectsTextOnEntry('Program'));
 loading.then((module) => {
-  api = Bindings(module, layout);
-  api.start(decimalText);
+  api = Bindings(module, { codes: JSON.parse(document.getElementById('korvalin-codes').textContent) });
+  api.start('.');
   StartPage(api, view);
   const program = document.getElementById('program');
   program.removeAttribute('aria-busy');

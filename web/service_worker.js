@@ -6,8 +6,10 @@
 const CACHE = '@CACHE@';
 const FILES = [@FILES@];
 
+// Every file from the server, past the browser's HTTP cache: a server may let the browser keep the
+// files of the build before for a while, and those must not fill the new build's cache.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {

@@ -78,48 +78,96 @@ test('offline: after the first visit the page reloads, starts and calculates wit
   assert.deepEqual(problems, []);
 });
 
-// Skipped: in headless Chromium the new worker's take-over does not come reliably within this
-// sequence of visits (the test waited forever in some runs), so it does not yet prove the update.
-test('a new build replaces the cache whole, once no tab of the old one is open', {
-  skip: 'the new worker\'s take-over is not reliably reached in headless Chromium yet', timeout: 60000,
-}, async (t) => {
+// The service workers of a browser context as Chromium reports them (CDP's ServiceWorker domain),
+// watched from a blank page of that context, which is no client of any worker and so holds none
+// back. untilVersion(predicate) resolves with the first version, reported before or after the
+// call, that predicate accepts.
+async function WatchWorkers(context) {
+  const watcher = await context.newPage();
+  const cdp = await context.newCDPSession(watcher);
+  const versions = new Map();
+  const waiting = new Set();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions: updated }) => {
+    for (const version of updated) {
+      versions.set(version.versionId, version);
+    }
+    for (const wait of waiting) {
+      wait();
+    }
+  });
+  await cdp.send('ServiceWorker.enable');
+  const untilVersion = (predicate) => new Promise((resolve) => {
+    const wait = () => {
+      const found = [...versions.values()].find(predicate);
+      if (found) {
+        waiting.delete(wait);
+        resolve(found);
+      }
+    };
+    waiting.add(wait);
+    wait();
+  });
+  return { untilVersion };
+}
+
+// The registration's worker that waits behind the active one, once installed: after an update check
+// that the page (offline.mjs) or this call started.
+const untilWaitingWorker = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.waiting ?? registration.installing;
+  if (worker.state !== 'installed') {
+    await new Promise((resolve) => {
+      worker.addEventListener('statechange', () => worker.state === 'installed' && resolve());
+    });
+  }
+  return worker.state;
+});
+
+test('a new build replaces the cache whole, once no tab of the old one is open', { timeout: 60000 }, async (t) => {
   const old = Assemble('1.0.0-alt');
   const next = Assemble('9.9.9-neu');
   assert.notEqual(cacheOf(old), cacheOf(next));
   const root = join(scratch, 'served');
   cpSync(old, root, { recursive: true });
-  const server = await Serve(root);
+  // As a static host may send them: each file fresh for an hour in the browser's HTTP cache.
+  const server = await Serve(root, { 'Cache-Control': 'max-age=3600' });
   t.after(() => server.close());
   const opened = await OpenPage(browser, server.url);
   t.after(() => opened.context.close());
   const { context, page, problems } = opened;
   await untilControlled(page);
-  const footer = () => page.locator('footer').textContent();
-  assert.match(await footer(), /1\.0\.0-alt/);
+  const workers = await WatchWorkers(context);
+  const footer = (tab) => tab.locator('footer').textContent();
+  assert.match(await footer(page), /1\.0\.0-alt/);
 
   rmSync(root, { recursive: true });
   cpSync(next, root, { recursive: true });
-  // The page asks for a new worker at each visit; it is installed beside the old one and takes over
-  // once no tab of the old build is open.
+  // The new build's worker is installed beside the old one with its own cache, and waits: the open
+  // tab, reloaded, still gets every file from the old build.
+  assert.equal(await untilWaitingWorker(page), 'installed');
+  const waiting = await workers.untilVersion((version) => version.status === 'installed');
+  assert.deepEqual((await cacheNames(page)).sort(), [cacheOf(old), cacheOf(next)].sort());
   await page.reload();
   await ready(page);
-  await page.waitForFunction((name) => caches.keys().then((names) => names.includes(name)), cacheOf(next));
-  // Chromium lets the new worker take over a moment after the last old tab closed: a visit in that
-  // moment still gets the old build, whole.
-  let visit = page;
-  do {
-    await visit.close();
-    visit = await context.newPage();
-    await visit.goto(server.url);
-    await ready(visit);
-  } while (/1\.0\.0-alt/.test(await visit.locator('footer').textContent()));
-  assert.match(await visit.locator('footer').textContent(), /9\.9\.9-neu/);
-  await visit.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
-                              cacheOf(next));
+  assert.match(await footer(page), /1\.0\.0-alt/);
+  await Calculates(page);
+
+  // The last tab of the old build closed, the new worker takes over; the next visit gets the new
+  // build, and only its cache is left.
+  await page.close();
+  await workers.untilVersion((version) => version.versionId === waiting.versionId && version.status === 'activated');
+  const visit = await context.newPage();
+  visit.on('pageerror', (error) => problems.push(String(error)));
+  visit.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+  await visit.goto(server.url);
+  await ready(visit);
+  assert.match(await footer(visit), /9\.9\.9-neu/);
+  assert.deepEqual(await cacheNames(visit), [cacheOf(next)]);
   await context.setOffline(true);
   await visit.reload();
   await ready(visit);
-  assert.match(await visit.locator('footer').textContent(), /9\.9\.9-neu/);
+  assert.match(await footer(visit), /9\.9\.9-neu/);
   await Calculates(visit);
   assert.deepEqual(problems, []);
 });

@@ -21,8 +21,8 @@ const types = {
   '.png': 'image/png',
 };
 
-// Serves directory on 127.0.0.1; resolves to { url, close }.
-export function Serve(directory) {
+// Serves directory on 127.0.0.1, each file with headers besides its type; resolves to { url, close }.
+export function Serve(directory, headers = {}) {
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
     const file = normalize(join(directory, path === '/' ? 'index.html' : decodeURIComponent(path)));
@@ -32,7 +32,7 @@ export function Serve(directory) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', ...headers }).end(body);
     } catch {
       response.writeHead(404).end();
     }

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
-import { FreshPage, OpenPage, ServedBrowser, singlePage } from './harness.mjs';
+import { FreshPage, OpenPage, ReportPolicyViolations, ServedBrowser, singlePage } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
 const served = ServedBrowser();
@@ -359,18 +359,73 @@ test('the single file, opened from disk, works without a server', async (t) => {
   assert.deepEqual(opened.problems, []);
 });
 
-// The window is built from the layout the build wrote into the page, before the module has loaded:
-// it must be the module's own, and the window open to input once the page is ready.
-test('both forms carry the module\'s layout and open the window to input when ready', async (t) => {
-  const { layout } = await LoadBindings();
-  for (const [form, url] of [['served', () => served.server.url], ['korvalin.html', () => pathToFileURL(singlePage).href]]) {
-    await t.test(form, async (t) => {
-      const opened = await OpenPage(served.browser, url());
-      t.after(() => opened.context.close());
-      const carried = await opened.page.evaluate(() => JSON.parse(document.getElementById('korvalin-layout').textContent));
-      assert.deepEqual(carried, layout);
-      assert.equal(await opened.page.evaluate(() => document.getElementById('window').inert), false);
-      assert.deepEqual(opened.problems, []);
+// The window is written into the page at build time and drawn before the module has loaded: every
+// control where the module's layout places it, in tab order, in the module's start state; shut to
+// input until the page is ready, open after.
+const WindowShown = (page) => page.evaluate(() => {
+  const root = document.getElementById('window');
+  const byName = (a, b) => (a.name < b.name ? -1 : 1);
+  const inputs = [...root.querySelectorAll('input[data-field]')].sort((a, b) => a.dataset.field - b.dataset.field);
+  return {
+    controls: [...root.querySelectorAll('.control')].map((element) => ({
+      name: element.dataset.name,
+      parent: element.parentElement.closest('.control')?.dataset.name ?? '',
+      bounds: { left: element.offsetLeft, top: element.offsetTop, width: element.offsetWidth, height: element.offsetHeight },
+    })).sort(byName),
+    tabOrder: [...root.querySelectorAll('input, button')].map((element) => element.dataset.name)
+      .filter((name, at, all) => name !== all[at - 1]),
+    fields: inputs.map((input) => ({
+      text: input.value, visible: getComputedStyle(input).visibility === 'visible', readOnly: input.readOnly,
+    })),
+    direction: root.querySelector('input[type="radio"]:checked')?.value ?? '',
+    withTotal: root.querySelector('input[type="checkbox"]').checked,
+    defaultButtons: [...root.querySelectorAll('.button.default')].map((button) => button.dataset.name),
+    inert: root.inert,
+  };
+});
+
+test('both forms carry the window as the module lays it out, in its start state, drawn before the module runs', async (t) => {
+  const api = await LoadBindings();
+  api.start('.');
+  const { layout } = api;
+  const start = api.state();
+  const expected = (inert) => ({
+    controls: layout.controls.map((c) => ({ name: c.name, parent: c.parent, bounds: c.bounds }))
+      .sort((a, b) => (a.name < b.name ? -1 : 1)),
+    tabOrder: layout.tabOrder,
+    fields: start.fields.map((f) => ({ text: f.text, visible: f.visible, readOnly: f.readOnly })),
+    direction: start.direction,
+    withTotal: start.withTotal,
+    defaultButtons: [start.defaultButton],
+    inert,
+  });
+  await t.test('served, the wasm held back until the window has been read', async () => {
+    const context = await served.browser.newContext({ locale: 'de-DE' });
+    t.after(() => context.close());
+    await ReportPolicyViolations(context);
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
     });
-  }
+    await context.route('**/korvalin.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+    await page.goto(served.server.url);
+    assert.deepEqual(await WindowShown(page), expected(true));
+    assert.equal(await page.locator('#program').getAttribute('aria-busy'), 'true');
+    release();
+    await page.waitForSelector('#program[data-ready="true"]');
+    assert.deepEqual(await WindowShown(page), expected(false));
+    assert.deepEqual(problems, []);
+  });
+  await t.test('korvalin.html', async (t) => {
+    const opened = await OpenPage(served.browser, pathToFileURL(singlePage).href);
+    t.after(() => opened.context.close());
+    assert.deepEqual(await WindowShown(opened.page), expected(false));
+    assert.deepEqual(opened.problems, []);
+  });
 });
