@@ -131,6 +131,8 @@ export function WindowMarkup(layout, state) {
       case 'label':
         element = El('div', attributes, [control.text]);
         break;
+      // Every input with autocomplete off: a reload shows the start state, not what the browser
+      // remembers of the visit before.
       case 'radiogroup':
         element = El('div', { ...attributes, role: 'radiogroup', 'aria-label': control.accessibleName },
           layout.directionItems.map((item, at) => {
@@ -138,7 +140,7 @@ export function WindowMarkup(layout, state) {
             return El('label', {}, [
               El('input', {
                 type: 'radio', name: 'direction', value: item.direction, 'aria-label': item.name,
-                'data-name': control.name, checked: item.direction === state.direction,
+                'data-name': control.name, checked: item.direction === state.direction, autocomplete: 'off',
               }),
               El('span', {}, [item.text]),
             ]);
@@ -174,7 +176,7 @@ export function WindowMarkup(layout, state) {
         break;
       case 'checkbox':
         element = El('label', attributes, [
-          El('input', { type: 'checkbox', 'data-name': control.name, checked: state.withTotal }),
+          El('input', { type: 'checkbox', 'data-name': control.name, checked: state.withTotal, autocomplete: 'off' }),
           El('span', {}, [control.text]),
         ]);
         break;
