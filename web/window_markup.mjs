@@ -115,6 +115,8 @@ export function WindowMarkup(layout, state) {
   });
 
   const controlSelector = (name) => `.control[data-name="${name}"]`;
+  // Every input with autocomplete off: a reload shows the start state, not what the browser
+  // remembers of the visit before.
   const elements = new Map();  // control name -> its element
   layout.controls.forEach((control, index) => {
     const look = {
@@ -131,8 +133,6 @@ export function WindowMarkup(layout, state) {
       case 'label':
         element = El('div', attributes, [control.text]);
         break;
-      // Every input with autocomplete off: a reload shows the start state, not what the browser
-      // remembers of the visit before.
       case 'radiogroup':
         element = El('div', { ...attributes, role: 'radiogroup', 'aria-label': control.accessibleName },
           layout.directionItems.map((item, at) => {

@@ -11,8 +11,8 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import {
-  LaunchBrowser, OpenPage, ReportPolicyViolations, Serve, browserOptions, buildDirectory, repository, siteDirectory,
-  singlePage,
+  CollectProblems, LaunchBrowser, OpenPage, ReportPolicyViolations, Serve, browserOptions, buildDirectory, repository,
+  siteDirectory, singlePage,
 } from './harness.mjs';
 
 let browser;
@@ -158,8 +158,7 @@ test('a new build replaces the cache whole, once no tab of the old one is open',
   await page.close();
   await workers.untilVersion((version) => version.versionId === waiting.versionId && version.status === 'activated');
   const visit = await context.newPage();
-  visit.on('pageerror', (error) => problems.push(String(error)));
-  visit.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+  CollectProblems(visit, problems);
   await visit.goto(server.url);
   await ready(visit);
   assert.match(await footer(visit), /9\.9\.9-neu/);

@@ -67,18 +67,24 @@ export function ReportPolicyViolations(context) {
   });
 }
 
-// A page in a new context of browser, loaded from url and ready (the module has started).
-export async function OpenPage(browser, url, options = {}) {
-  const context = await browser.newContext({ locale: 'de-DE', ...options });
-  await ReportPolicyViolations(context);
-  const page = await context.newPage();
-  const problems = [];
+// What goes wrong in page, into problems: uncaught errors and console errors (policy violations among
+// them, see above); returns problems.
+export function CollectProblems(page, problems = []) {
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') {
       problems.push(message.text());
     }
   });
+  return problems;
+}
+
+// A page in a new context of browser, loaded from url and ready (the module has started).
+export async function OpenPage(browser, url, options = {}) {
+  const context = await browser.newContext({ locale: 'de-DE', ...options });
+  await ReportPolicyViolations(context);
+  const page = await context.newPage();
+  const problems = CollectProblems(page);
   await page.goto(url);
   await page.waitForSelector('#program[data-ready="true"]');
   return { context, page, problems };
