@@ -1,8 +1,10 @@
 #include "form/error_reporting.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/errors.h"
+#include "form/main_form.h"
 
 namespace korvalin::form {
 
@@ -17,7 +19,6 @@ void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) n
             reporter.Report(error.message());
         } catch (const std::exception& error) {
             reporter.Report(error.what());
-        } catch (const SilentAbort&) {
         } catch (...) {
             reporter.Report(std::string());
         }
@@ -82,17 +83,6 @@ std::size_t OffsetOfCharacter(std::string_view text, std::size_t index)
     return text.size();
 }
 
-std::size_t CharacterCount(std::string_view text)
-{
-    std::size_t count = 0;
-    for (const char byte : text) {
-        if (!IsContinuationByte(byte)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 std::string ShortenedInMiddle(std::string_view text, std::size_t kept)
@@ -120,6 +110,52 @@ ErrorBoxContent ErrorBoxFor(std::string_view message)
         content.shown.before = ShortenedInMiddle(content.shown.before, kShownQuoteCharacters * 2);
     }
     return content;
+}
+
+std::string ShownText(const ErrorBoxContent& box)
+{
+    if (!box.shown.hasQuote) {
+        return box.shown.before;
+    }
+    std::string text = box.shown.before;
+    text += kQuoteIsolateOpen;
+    text += box.shown.quoted;
+    text += kQuoteIsolateClose;
+    text += box.shown.after;
+    return text;
+}
+
+std::string CopiedFromErrorBox(const ErrorBoxContent& box, std::size_t start, std::size_t end)
+{
+    if (start == end) {
+        return box.message;
+    }
+    if (end < start) {
+        std::swap(start, end);
+    }
+    const std::string shown = ShownText(box);
+    // The marks' own positions, in characters: right after `before`, and right before `after`.
+    const std::size_t open = CharacterCount(box.shown.before);
+    const std::size_t close = open + 1 + CharacterCount(box.shown.quoted);
+    std::string copied;
+    std::size_t character = 0;
+    for (std::size_t at = 0; at < shown.size(); ++character) {
+        std::size_t length = 1;
+        while (at + length < shown.size() && IsContinuationByte(shown[at + length])) {
+            ++length;
+        }
+        const bool boxMark = box.shown.hasQuote && (character == open || character == close);
+        if (character >= start && character < end && !boxMark) {
+            copied.append(shown, at, length);
+        }
+        at += length;
+    }
+    return copied;
+}
+
+int ErrorBoxTextWidth(int averageCharacterWidth, int availableWidth)
+{
+    return std::max(100, std::min(averageCharacterWidth * kErrorBoxLineCharacters, availableWidth / 2));
 }
 
 }  // namespace korvalin::form

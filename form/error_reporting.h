@@ -23,11 +23,8 @@ protected:
     ErrorReporter& operator=(const ErrorReporter&) = default;
 };
 
-// Thrown to end a handler without any report (the silent kind of error).
-struct SilentAbort {};
-
-// Runs handler; a CalcError or other std::exception is reported with its message, SilentAbort is
-// dropped, and anything else is reported with an empty message. Never throws.
+// Runs handler; a CalcError or other std::exception is reported with its message, anything else
+// with an empty message. Never throws.
 void RunGuarded(ErrorReporter& reporter, const std::function<void()>& handler) noexcept;
 
 // A message as an error box shows it, split around the field text it quotes (from the first to
@@ -63,5 +60,33 @@ struct ErrorBoxContent {
 //     -> message "'abc' ist kein gültiger Gleitkommawert.",
 //        shown {before "'", quoted "abc", after "' ist kein gültiger Gleitkommawert."}
 ErrorBoxContent ErrorBoxFor(std::string_view message);
+
+// The isolate marks a box puts around the quoted text: U+2068 FIRST STRONG ISOLATE before it and
+// U+2069 POP DIRECTIONAL ISOLATE after it, so direction marks typed into a field act on the quote
+// alone.
+inline constexpr std::string_view kQuoteIsolateOpen = "\xE2\x81\xA8";
+inline constexpr std::string_view kQuoteIsolateClose = "\xE2\x81\xA9";
+
+// The text the box shows, in UTF-8: before, then the quote between the two isolate marks, then
+// after; without a quote, `before` alone.
+//   ShownText(ErrorBoxFor("'abc' ist kein gültiger Gleitkommawert"))
+//     -> "'\u2068abc\u2069' ist kein gültiger Gleitkommawert."
+std::string ShownText(const ErrorBoxContent& box);
+
+// What Ctrl+C in the error box copies: with a selection, the characters of ShownText from `start`
+// to `end` (code points, in either order) without the two isolate marks the box added (they are
+// the box's, not the message's; marks typed into the field stay); with nothing selected
+// (start == end), the whole message, its quote unshortened.
+//   box = ErrorBoxFor("'abc' ist kein gültiger Gleitkommawert")
+//   CopiedFromErrorBox(box, 0, 0) -> "'abc' ist kein gültiger Gleitkommawert."
+//   CopiedFromErrorBox(box, 1, 11) -> "abc' ist"   (the marks at 1 and 5 left out)
+std::string CopiedFromErrorBox(const ErrorBoxContent& box, std::size_t start, std::size_t end);
+
+// How wide the box's message may grow before it wraps, in pixels: 60 average characters of the
+// box's font, at most half the usable width of the screen, and at least 100 pixels. The same in
+// every view.
+//   ErrorBoxTextWidth(7, 1920) -> 420    ErrorBoxTextWidth(7, 600) -> 300
+inline constexpr int kErrorBoxLineCharacters = 60;
+int ErrorBoxTextWidth(int averageCharacterWidth, int availableWidth);
 
 }  // namespace korvalin::form

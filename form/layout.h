@@ -96,6 +96,13 @@ Rect DirectionItemBounds(std::size_t index);
 // pixels on its right over the frame.
 inline constexpr int kGroupCaptionInset = 8;
 inline constexpr int kGroupCaptionPadding = 4;
+// The frame is etched: a shadow line, and a highlight line one pixel right of and below it.
+inline constexpr Colour kGroupFrameShadow = kGrey;
+inline constexpr Colour kGroupFrameHighlight = kWhite;
+
+// How far one line of a scroll bar (an arrow click, a notch of the wheel per line the desktop sets)
+// moves the content of a window smaller than its content: a line of the large font.
+inline constexpr int kScrollLinePixels = kLargeFontPixels;
 
 // The glyph a control shows: the three buttons' by their kinds, none for the other controls.
 enum class Glyph { None, Close, Ok, Cancel };

@@ -1,46 +1,9 @@
 #include "form/main_form.h"
 
-#include <utility>
-
 #include "core/decimal_separator.h"
-#include "core/errors.h"
+#include "form/layout.h"
 
 namespace korvalin::form {
-namespace {
-
-constexpr std::array<Field, 3> kDeltaFields = {Field::Rd1, Field::Rd2, Field::Rd3};
-constexpr std::array<Field, 3> kStarFields = {Field::Rs1, Field::Rs2, Field::Rs3};
-constexpr std::array<Field, 6> kConversionFields = {Field::Rd1, Field::Rd2, Field::Rd3,
-                                                    Field::Rs1, Field::Rs2, Field::Rs3};
-
-// A field the user types into, and one the next calculation writes.
-void MakeInput(FieldState& field)
-{
-    field.readOnly = false;
-    field.background = System(SystemColour::Window);
-    field.textColour = kBlack;
-}
-
-void MakeResult(FieldState& field)
-{
-    field.readOnly = true;
-    field.background = kBlack;
-    field.textColour = kLime;
-}
-
-// The calculation reads and writes the state's own texts, so results written before a later step
-// fails stay, as they do in the live fields of a window.
-class StateFieldSet final : public FieldSet {
-public:
-    explicit StateFieldSet(WindowState& state) : state_(state) {}
-    [[nodiscard]] std::string Text(Field field) const override { return state_.field(field).text; }
-    void SetText(Field field, std::string_view text) override { state_.field(field).text = text; }
-
-private:
-    WindowState& state_;
-};
-
-}  // namespace
 
 Control EditOf(Field field)
 {
@@ -61,6 +24,17 @@ std::optional<Field> FieldOf(Control control)
                                   static_cast<int>(Control::Edit7));
     }
     return std::nullopt;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 char UserDecimalSeparator()
@@ -90,6 +64,36 @@ Control DefaultButton(const WindowState& state)
     }
 }
 
+Direction TabStopItem(const WindowState& state)
+{
+    return state.direction;
+}
+
+bool IsShown(const WindowState& state, Control control)
+{
+    const auto field = FieldOf(control);
+    return control != Control::None && (!field || state.field(*field).visible);
+}
+
+Control NextInTabOrder(const WindowState& state, bool forward)
+{
+    const auto count = static_cast<int>(kTabOrder.size());
+    int index = forward ? -1 : count;
+    for (int at = 0; at < count; ++at) {
+        if (kTabOrder.at(static_cast<std::size_t>(at)) == state.focus) {
+            index = at;
+        }
+    }
+    const int step = forward ? 1 : -1;
+    for (int moved = 1; moved <= count; ++moved) {
+        const Control next = kTabOrder.at(static_cast<std::size_t>(((index + step * moved) % count + count) % count));
+        if (IsShown(state, next)) {
+            return next;
+        }
+    }
+    return state.focus;
+}
+
 WindowState StartState(char decimalSeparator)
 {
     WindowState state;
@@ -97,8 +101,11 @@ WindowState StartState(char decimalSeparator)
     state.field(Field::Rd1).text = "40";
     state.field(Field::Rd2).text = "60";
     state.field(Field::Rd3).text = "20";
-    for (const Field field : kStarFields) {
-        MakeResult(state.field(field));
+    for (const Field field : {Field::Rs1, Field::Rs2, Field::Rs3}) {
+        FieldState& result = state.field(field);
+        result.readOnly = true;
+        result.background = kBlack;
+        result.textColour = kLime;
     }
     for (const Field field : {Field::R4, Field::R5}) {
         state.field(field).background = kWhite;
@@ -113,149 +120,22 @@ WindowState StartState(char decimalSeparator)
     return state;
 }
 
-WindowState Activate(const WindowState& state)
+bool WindowTakesKey(const WindowState& state, Key key, Modifiers modifiers)
 {
-    if (state.activated) {
-        return state;
+    if (modifiers.shift || modifiers.control || modifiers.alt) {
+        return false;
     }
-    WindowState next = state;
-    next.activated = true;
-    next.focus = Control::Edit1;
-    return next;
-}
-
-WindowState Calculate(const WindowState& state)
-{
-    WindowState next = state;
-    next.calculated = false;
-    StateFieldSet fields(next);
-    try {
-        CalculationRun(fields, next.direction, next.withTotal, next.decimalSeparator);
-        next.calculated = true;
-    } catch (const CalcError& error) {
-        next.error = error.message();
+    switch (key) {
+    case Key::Enter:
+    case Key::Escape:
+        return true;
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+        return state.focus == Control::RadioGroup1;
     }
-    return next;
-}
-
-WindowState Clear(const WindowState& state)
-{
-    WindowState next = state;
-    for (const Field field : kConversionFields) {
-        next.field(field).text.clear();
-    }
-    return next;
-}
-
-WindowState Close(const WindowState& state)
-{
-    WindowState next = state;
-    next.closeRequested = true;
-    return next;
-}
-
-WindowState ClickButton(const WindowState& state, Control button)
-{
-    switch (button) {
-    case Control::BitBtn1:
-        return Close(state);
-    case Control::BitBtn2:
-        return Calculate(state);
-    case Control::BitBtn3:
-        return Clear(state);
-    default:
-        return state;
-    }
-}
-
-WindowState SelectDirection(const WindowState& state, Direction direction)
-{
-    if (direction == state.direction) {
-        return state;
-    }
-    // One step for the user: the old results and inputs go, the roles swap, and the focus lands in
-    // the first field that is now an input (a view draws all of it before moving the focus).
-    WindowState next = Clear(state);
-    next.direction = direction;
-    const bool toStar = direction == Direction::DeltaToStar;
-    for (const Field field : toStar ? kStarFields : kDeltaFields) {
-        MakeResult(next.field(field));
-    }
-    for (const Field field : toStar ? kDeltaFields : kStarFields) {
-        MakeInput(next.field(field));
-    }
-    next.focus = toStar ? Control::Edit1 : Control::Edit4;
-    return next;
-}
-
-WindowState SetTotalOption(const WindowState& state, bool checked)
-{
-    if (checked == state.withTotal) {
-        return state;
-    }
-    WindowState next = state;
-    next.withTotal = checked;
-    // Rges is only ever written by a calculation: it is emptied when the fields appear, so a total
-    // from before never stands beside new R4 and R5. While hidden it may keep its text.
-    next.field(Field::R4).text.clear();
-    next.field(Field::R5).text.clear();
-    if (checked) {
-        next.field(Field::Rges).text.clear();
-    }
-    for (const Field field : {Field::R4, Field::R5, Field::Rges}) {
-        next.field(field).visible = checked;
-    }
-    if (!checked && (next.focus == Control::Edit7 || next.focus == Control::Edit8 || next.focus == Control::Edit9)) {
-        next.focus = Control::Rges_CheckBox1;
-    }
-    return next;
-}
-
-WindowState EditText(const WindowState& state, Field field, std::string_view text)
-{
-    if (state.field(field).text == text) {
-        return state;
-    }
-    WindowState next = state;
-    next.field(field).text = text;
-    return next;
-}
-
-WindowState MoveFocus(const WindowState& state, Control control)
-{
-    WindowState next = state;
-    next.focus = control;
-    return next;
-}
-
-WindowState ChangeDecimalSeparator(const WindowState& state, char separator)
-{
-    WindowState next = state;
-    next.decimalSeparator = separator;
-    return next;
-}
-
-bool WindowTakesKey(Key /*key*/, Modifiers modifiers)
-{
-    return !modifiers.shift && !modifiers.control && !modifiers.alt;
-}
-
-WindowState PressKey(const WindowState& state, Key key, Modifiers modifiers)
-{
-    if (!WindowTakesKey(key, modifiers)) {
-        return state;
-    }
-    if (key == Key::Escape) {
-        return Clear(state);
-    }
-    return ClickButton(state, DefaultButton(state));
-}
-
-WindowState AcknowledgeError(const WindowState& state)
-{
-    WindowState next = state;
-    next.error.reset();
-    return next;
+    return false;
 }
 
 }  // namespace korvalin::form

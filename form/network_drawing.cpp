@@ -20,7 +20,7 @@ public:
 
     void WireFrom(PointF from, PointF to, Colour colour = kInk) { drawing_.wires.push_back({from, to, colour}); }
 
-    void DotAt(PointF centre) { drawing_.dots.push_back({centre, kDotRadius}); }
+    void DotAt(PointF centre) { drawing_.dots.push_back({centre, kDotRadius, kInk}); }
 
     // An upright resistor centred on x between top and bottom, wired to both ends.
     void UprightResistor(double x, double top, double bottom, std::string_view name, LabelSide side,
@@ -30,7 +30,7 @@ public:
         const RectF box{x - kBoxWidth / 2, middle - kBoxLength / 2, kBoxWidth, kBoxLength};
         WireFrom({x, top}, {x, box.top}, colour);
         WireFrom({x, box.top + box.height}, {x, bottom}, colour);
-        drawing_.boxes.push_back({box, colour});
+        drawing_.boxes.push_back({box, colour, kWhite});
         if (side == LabelSide::Left) {
             drawing_.captions.push_back({{box.left - 44, middle - 9, 40, 18}, name, TextAlign::Right, colour});
         } else {
@@ -45,7 +45,7 @@ public:
         const RectF box{middle - kBoxLength / 2, y - kBoxWidth / 2, kBoxLength, kBoxWidth};
         WireFrom({left, y}, {box.left, y});
         WireFrom({box.left + box.width, y}, {right, y});
-        drawing_.boxes.push_back({box, kInk});
+        drawing_.boxes.push_back({box, kInk, kWhite});
         drawing_.captions.push_back({{middle - 30, box.top - 20, 60, 18}, name, TextAlign::Centre, kInk});
     }
 

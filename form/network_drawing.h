@@ -32,16 +32,18 @@ struct Wire {
     Colour colour;
 };
 
-// A resistor: a white box outlined kWireWidth wide.
+// A resistor: a box filled with `fill` and outlined wireWidth wide in `colour`.
 struct ResistorBox {
     RectF bounds;
     Colour colour;
+    Colour fill;
 };
 
-// A junction or terminal: a filled black circle.
+// A junction or terminal: a filled circle.
 struct Dot {
     PointF centre;
     double radius = 0;
+    Colour colour;
 };
 
 enum class TextAlign { Left, Centre, Right };

@@ -6,5 +6,4 @@
 namespace korvalin::ui {
 using form::ErrorReporter;
 using form::RunGuarded;
-using form::SilentAbort;
 }  // namespace korvalin::ui

@@ -6,5 +6,4 @@
 namespace korvalin::win32 {
 using form::ErrorReporter;
 using form::RunGuarded;
-using form::SilentAbort;
 }  // namespace korvalin::win32

@@ -94,5 +94,44 @@ TEST(ShortenedInMiddleTest, KeepsWholeCharacters)
     }
 }
 
+TEST(ErrorBoxCopyTest, ASelectionWithoutTheBoxsMarksElseTheWholeMessage)
+{
+    const std::string longQuote(400, '7');
+    const ErrorBoxContent box = ErrorBoxFor("'abc' ist kein gültiger Gleitkommawert");
+    const ErrorBoxContent shortened = ErrorBoxFor("'" + longQuote + "' ist kein gültiger Gleitkommawert");
+    // A mark typed into the field is the user's own and stays in what is copied.
+    const ErrorBoxContent typedMark = ErrorBoxFor("'a\u2068b\u2069' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(ShownText(box), "'\u2068abc\u2069' ist kein gültiger Gleitkommawert.");
+    struct Case {
+        const char* name;
+        const ErrorBoxContent& box;
+        std::size_t start;
+        std::size_t end;
+        std::string copied;
+    };
+    const Case cases[] = {
+        {"nothing selected: the whole message", box, 3, 3, "'abc' ist kein gültiger Gleitkommawert."},
+        {"nothing selected in a shortened box: unshortened", shortened, 0, 0,
+         "'" + longQuote + "' ist kein gültiger Gleitkommawert."},
+        {"across the quote", box, 1, 11, "abc' ist"},
+        {"backwards", box, 11, 1, "abc' ist"},
+        {"all of the shown text", box, 0, 100, "'abc' ist kein gültiger Gleitkommawert."},
+        {"the user's marks stay", typedMark, 0, 8, "'a\u2068b\u2069'"},
+        {"the shortened quote as shown", shortened, 151, 154, "7\u20267"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopiedFromErrorBox(c.box, c.start, c.end), c.copied);
+    }
+}
+
+TEST(ErrorBoxWidthTest, SixtyCharactersAtMostHalfTheScreen)
+{
+    EXPECT_EQ(ErrorBoxTextWidth(7, 1920), 420);
+    EXPECT_EQ(ErrorBoxTextWidth(14, 1920), 840);  // a large scale's font
+    EXPECT_EQ(ErrorBoxTextWidth(7, 600), 300);
+    EXPECT_EQ(ErrorBoxTextWidth(7, 100), 100);
+}
+
 }  // namespace
 }  // namespace korvalin::form

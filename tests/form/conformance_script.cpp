@@ -1,0 +1,359 @@
+#include "conformance_script.h"
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include "form/layout.h"
+
+namespace korvalin::conformance {
+namespace {
+
+using form::Control;
+using form::FocusReason;
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (character == '"' || character == '\\') {
+            quoted += '\\';
+            quoted += character;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            quoted += escaped;
+        } else {
+            quoted += character;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string ColourText(form::Colour colour)
+{
+    switch (colour.system) {
+    case form::SystemColour::Window:
+        return "window";
+    case form::SystemColour::WindowText:
+        return "windowText";
+    case form::SystemColour::ButtonFace:
+        return "buttonFace";
+    case form::SystemColour::None:
+        break;
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+std::optional<Control> ShownControlNamed(const form::WindowState& state, std::string_view name)
+{
+    for (const form::ControlLayout& layout : form::kControls) {
+        if (layout.name == name && layout.focusControl != Control::None && form::IsShown(state, layout.focusControl)) {
+            return layout.focusControl;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<form::Key> KeyNamed(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, form::Key> kKeys[] = {
+        {"Enter", form::Key::Enter}, {"Escape", form::Key::Escape}, {"Up", form::Key::Up},
+        {"Down", form::Key::Down},   {"Left", form::Key::Left},     {"Right", form::Key::Right}};
+    for (const auto& [keyName, key] : kKeys) {
+        if (keyName == name) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string NameOf(Control control)
+{
+    for (const form::ControlLayout& layout : form::kControls) {
+        if (layout.focusControl == control && control != Control::None) {
+            return std::string(layout.name);
+        }
+    }
+    return "none";
+}
+
+std::string UnescapedText(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\' || at + 1 == text.size()) {
+            plain += text[at];
+            continue;
+        }
+        const char code = text[++at];
+        if (code == 'n') {
+            plain += '\n';
+        } else if (code == 't') {
+            plain += '\t';
+        } else if (code == 'x' && at + 2 < text.size()) {
+            plain += static_cast<char>(std::stoi(std::string(text.substr(at + 1, 2)), nullptr, 16));
+            at += 2;
+        } else {
+            plain += code;
+        }
+    }
+    return plain;
+}
+
+std::string EscapedText(std::string_view text)
+{
+    std::string escaped;
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (character == '\\') {
+            escaped += "\\\\";
+        } else if (character == '\n') {
+            escaped += "\\n";
+        } else if (character == '\t') {
+            escaped += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            escaped += code;
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
+Reference::Reference(char separator) : store_(form::StartState(separator), *this, *this)
+{
+    store_.Dispatch(form::Activate{});
+}
+
+void Reference::Draw(const form::WindowState& /*state*/, const form::DrawChanges& changes)
+{
+    // Anything the form places itself is known again.
+    if (const auto field = form::FieldOf(store_.State().focus)) {
+        if (changes.caret.at(static_cast<std::size_t>(*field)) || changes.focus) {
+            caretByClick_ = false;
+        }
+    }
+}
+
+bool Reference::Run(std::string_view line)
+{
+    const std::size_t space = line.find(' ');
+    const std::string_view verb = line.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? "" : line.substr(space + 1);
+    const form::WindowState& state = store_.State();
+    if (closed_) {
+        return false;
+    }
+    if (box_) {
+        // The box is modal: only its own keys reach anything.
+        if (verb == "copy") {
+            copied_ = form::CopiedFromErrorBox(form::ErrorBoxFor(*box_), 0, 0);
+            return true;
+        }
+        if (verb == "confirm") {
+            box_.reset();
+            // The window active again, its focus where it was.
+            store_.Dispatch(form::MoveFocus{state.focus, FocusReason::WindowActivation});
+            store_.Dispatch(form::Activate{});
+            return true;
+        }
+        return false;
+    }
+    if (verb == "click") {
+        const auto control = ShownControlNamed(state, rest);
+        if (!control) {
+            return false;
+        }
+        // The mouse gives the focus when the button goes down, and clicks when it comes up.
+        const bool intoField = form::FieldOf(*control).has_value();
+        store_.Dispatch(form::MoveFocus{*control, FocusReason::Mouse, 0});
+        if (intoField) {
+            caretByClick_ = true;
+        } else if (*control == Control::Rges_CheckBox1) {
+            store_.Dispatch(form::SetTotalOption{!store_.State().withTotal});
+        } else if (*control != Control::RadioGroup1) {
+            store_.Dispatch(form::ClickButton{*control});
+        }
+        return true;
+    }
+    if (verb == "direction" && (rest == "0" || rest == "1")) {
+        store_.Dispatch(form::MoveFocus{Control::RadioGroup1, FocusReason::Mouse});
+        store_.Dispatch(form::SelectDirection{rest == "0" ? Direction::DeltaToStar : Direction::StarToDelta});
+        return true;
+    }
+    if (verb == "tab" || verb == "backtab") {
+        store_.Dispatch(form::MoveFocus{form::NextInTabOrder(state, verb == "tab"), FocusReason::Keyboard});
+        return true;
+    }
+    if (verb == "key") {
+        std::istringstream words{std::string(rest)};
+        std::string keyName;
+        words >> keyName;
+        const auto key = KeyNamed(keyName);
+        if (!key) {
+            return false;
+        }
+        form::Modifiers modifiers;
+        for (std::string word; words >> word;) {
+            if (word == "shift") {
+                modifiers.shift = true;
+            } else if (word == "ctrl") {
+                modifiers.control = true;
+            } else if (word == "alt") {
+                modifiers.alt = true;
+            } else if (word == "meta") {
+                modifiers.meta = true;
+            } else {
+                return false;
+            }
+        }
+        const bool arrow = *key != form::Key::Enter && *key != form::Key::Escape;
+        if (arrow && !form::WindowTakesKey(state, *key, modifiers)) {
+            return false;  // the toolkit's own, which moves a cursor the reference does not follow
+        }
+        store_.Dispatch(form::PressKey{*key, modifiers});
+        return true;
+    }
+    if (verb == "space") {
+        switch (state.focus) {
+        case Control::BitBtn1:
+        case Control::BitBtn2:
+        case Control::BitBtn3:
+            store_.Dispatch(form::ClickButton{state.focus});
+            return true;
+        case Control::Rges_CheckBox1:
+            store_.Dispatch(form::SetTotalOption{!state.withTotal});
+            return true;
+        case Control::RadioGroup1:
+            store_.Dispatch(form::SelectDirection{form::TabStopItem(state)});
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (verb == "type") {
+        const auto field = form::FieldOf(state.focus);
+        if (!field || state.field(*field).readOnly) {
+            return false;
+        }
+        const std::string text = UnescapedText(rest);
+        store_.Dispatch(form::EditText{*field, text, form::CharacterCount(text)});
+        caretByClick_ = false;
+        return true;
+    }
+    return false;
+}
+
+std::string Reference::StateJson() const
+{
+    const form::WindowState& state = store_.State();
+    std::ostringstream out;
+    out << "{\"fields\": {";
+    for (std::size_t index = 0; index < kFieldCount; ++index) {
+        const form::FieldState& field = state.fields.at(index);
+        out << (index == 0 ? "" : ", ") << Quoted(NameOf(form::EditOf(static_cast<Field>(index))))
+            << ": {\"text\": " << Quoted(field.text) << ", \"readOnly\": " << (field.readOnly ? "true" : "false")
+            << ", \"visible\": " << (field.visible ? "true" : "false")
+            << ", \"background\": " << Quoted(ColourText(field.background))
+            << ", \"textColour\": " << Quoted(ColourText(field.textColour)) << "}";
+    }
+    out << "}, \"direction\": " << static_cast<int>(state.direction)
+        << ", \"total\": " << (state.withTotal ? "true" : "false") << ", \"focus\": " << Quoted(NameOf(state.focus))
+        << ", \"default\": " << Quoted(NameOf(form::DefaultButton(state))) << ", \"caret\": ";
+    if (const auto field = form::FieldOf(state.focus)) {
+        const form::Caret caret = state.field(*field).caret;
+        if (caretByClick_) {
+            out << "{\"cursor\": \"click\", \"anchor\": \"click\"}";
+        } else {
+            out << "{\"cursor\": " << caret.cursor << ", \"anchor\": " << caret.anchor << "}";
+        }
+    } else {
+        out << "null";
+    }
+    out << ", \"box\": " << (box_ ? Quoted(form::ShownText(form::ErrorBoxFor(*box_))) : "null")
+        << ", \"copied\": " << (copied_ ? Quoted(*copied_) : "null")
+        << ", \"closed\": " << (closed_ ? "true" : "false") << "}";
+    return out.str();
+}
+
+std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](int range) { return std::uniform_int_distribution<int>(0, range - 1)(random); };
+    static const std::vector<std::string> kTexts = {
+        "40", "60", "20", "2,5", "1.5", "abc", "", "-3", "0", "1e3", "10", "4,7", "7", " 8 ", "1e400", "0,0", "1e-5",
+        "12345678901234567890", "\xC3\xA4\xE2\x80\xAE" "9",  // a letter and a right-to-left override
+    };
+    Reference reference('.');
+    std::vector<std::string> script;
+    int attempts = 0;
+    while (static_cast<int>(script.size()) < count && !reference.Closed() && attempts < count * 100) {
+        ++attempts;
+        std::string line;
+        if (reference.BoxOpen()) {
+            line = pick(3) == 0 ? "copy" : "confirm";
+        } else {
+            switch (pick(12)) {
+            case 0:
+            case 1:
+            case 2: {
+                std::string text;
+                if (pick(10) == 0) {
+                    text = std::string(static_cast<std::size_t>(300 + pick(1800)), pick(2) == 0 ? '7' : 'W');
+                } else {
+                    text = kTexts.at(static_cast<std::size_t>(pick(static_cast<int>(kTexts.size()))));
+                }
+                line = "type " + EscapedText(text);
+                break;
+            }
+            case 3: {
+                const auto field = static_cast<Field>(pick(static_cast<int>(kFieldCount)));
+                line = "click " + NameOf(form::EditOf(field));
+                break;
+            }
+            case 4: {
+                // "Schließen" rarely: it ends the script.
+                static constexpr std::string_view kButtons[] = {"BitBtn2", "BitBtn3", "BitBtn2", "BitBtn3", "BitBtn1"};
+                line = "click " + std::string(kButtons[pick(pick(10) == 0 ? 5 : 4)]);
+                break;
+            }
+            case 5:
+                line = "direction " + std::to_string(pick(2));
+                break;
+            case 6:
+                line = "click Rges_CheckBox1";
+                break;
+            case 7:
+                line = pick(3) == 0 ? "backtab" : "tab";
+                break;
+            case 8:
+            case 9: {
+                static constexpr std::string_view kKeys[] = {"Enter", "Escape", "Enter", "Up", "Down", "Left", "Right"};
+                line = "key " + std::string(kKeys[pick(7)]);
+                if (pick(3) == 0) {
+                    static constexpr std::string_view kModifiers[] = {" shift", " ctrl", " alt", " meta"};
+                    line += kModifiers[pick(4)];
+                }
+                break;
+            }
+            default:
+                line = "space";
+                break;
+            }
+        }
+        if (reference.Run(line)) {
+            script.push_back(line);
+        }
+    }
+    return script;
+}
+
+}  // namespace korvalin::conformance
