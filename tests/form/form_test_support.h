@@ -40,6 +40,20 @@ inline WindowState Started()
     return After(StartState('.'), Activate{});
 }
 
+// The two looks a conversion field takes.
+inline void ExpectInput(const FieldState& field)
+{
+    EXPECT_FALSE(field.readOnly);
+    EXPECT_EQ(field.background, System(SystemColour::Window));
+}
+
+inline void ExpectResult(const FieldState& field)
+{
+    EXPECT_TRUE(field.readOnly);
+    EXPECT_EQ(field.background, kBlack);
+    EXPECT_EQ(field.textColour, kLime);
+}
+
 inline WindowState FocusedOn(const WindowState& state, Control control)
 {
     return After(state, MoveFocus{control, FocusReason::Keyboard});

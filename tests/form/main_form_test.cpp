@@ -16,21 +16,6 @@ namespace {
 
 using namespace testing_support;
 
-constexpr Colour kWindowColour = System(SystemColour::Window);
-
-void ExpectInput(const FieldState& field)
-{
-    EXPECT_FALSE(field.readOnly);
-    EXPECT_EQ(field.background, kWindowColour);
-}
-
-void ExpectResult(const FieldState& field)
-{
-    EXPECT_TRUE(field.readOnly);
-    EXPECT_EQ(field.background, kBlack);
-    EXPECT_EQ(field.textColour, kLime);
-}
-
 TEST(StartStateTest, StartValuesDeltaInputsStarResultsTotalHidden)
 {
     const WindowState state = StartState(',');

@@ -14,21 +14,7 @@ namespace {
 
 using namespace testing_support;
 
-constexpr Colour kWindowColour = System(SystemColour::Window);
 constexpr const char* kStartAnnouncement = "Rs1 20.0000000000, Rs2 10.0000000000, Rs3 6.6666666667";
-
-void ExpectInput(const FieldState& field)
-{
-    EXPECT_FALSE(field.readOnly);
-    EXPECT_EQ(field.background, kWindowColour);
-}
-
-void ExpectResult(const FieldState& field)
-{
-    EXPECT_TRUE(field.readOnly);
-    EXPECT_EQ(field.background, kBlack);
-    EXPECT_EQ(field.textColour, kLime);
-}
 
 const Event kCalculate = ClickButton{Control::BitBtn2};
 const Event kClear = ClickButton{Control::BitBtn3};
