@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/complex_network.h"
 #include "core/errors.h"
 
 namespace korvalin::cli {
@@ -68,11 +69,24 @@ std::variant<Request, RequestProblem> ParseRequest(std::string_view directionWor
 std::optional<std::string> RunRequest(const Request& request, const RunSettings& settings, const ResultSink& sink)
 {
     RequestFields fields(request, sink);
+    const bool withTotal = request.texts.size() == 5;
     try {
-        const RunValues values = CalculationRun(fields, request.direction, request.texts.size() == 5,
-                                                settings.decimalSeparator, settings.notation);
+        if (settings.complex) {
+            ComplexCalculationRun(fields, request.direction, withTotal, settings.decimalSeparator, settings.notation,
+                                  settings.polar, sink);
+            return std::nullopt;
+        }
+        const RunValues values =
+            CalculationRun(fields, request.direction, withTotal, settings.decimalSeparator, settings.notation);
+        if (settings.tolerance) {
+            WriteToleranceRanges(values, *settings.tolerance, sink);
+        }
         if (settings.series) {
-            WriteSeriesComparison(CompareWithSeries(values, *settings.series), sink);
+            const SeriesComparison comparison = CompareWithSeries(values, *settings.series);
+            WriteSeriesComparison(comparison, sink);
+            if (settings.tolerance) {
+                WriteSeriesToleranceRanges(comparison, values, *settings.tolerance, sink);
+            }
         }
     } catch (const CalcError& error) {
         // The only text from outside in a message is the quoted field text, so escaping the

@@ -8,6 +8,7 @@
 
 #include "core/network_calc.h"
 #include "core/standard_values.h"
+#include "core/tolerance.h"
 
 // One network to calculate, as the command line or one line of a batch file gives it: the
 // direction word, then three field texts (or five with R4 and R5). Single mode and batch mode
@@ -41,6 +42,13 @@ struct RunSettings {
     Notation notation = Notation::Plain;
     // --series: after the results, the comparison with the nearest standard values.
     std::optional<StandardSeries> series;
+    // -j: field texts are impedances (ParseImpedance, complex_network.h); --polar adds the
+    // magnitude and the angle of each result. Never together with series or tolerance.
+    bool complex = false;
+    bool polar = false;
+    // --tolerance: after the results (and after the comparison, for the built network), the
+    // ranges of parts within the tolerance (tolerance.h).
+    std::optional<Tolerance> tolerance;
 };
 
 // Receives each result the moment the calculation writes it: the field's name ("Rs1") and text.
@@ -48,7 +56,9 @@ using ResultSink = ItemSink;
 
 // Runs the window's calculation on the request. Results go to the sink in the order the run writes
 // them, then, with a series, the items of the comparison (WriteSeriesComparison); a failed run
-// writes no comparison and returns the message as the window's error box shows it (with its full stop),
+// writes no comparison; with a tolerance the ranges follow (WriteToleranceRanges, and with a series
+// WriteSeriesToleranceRanges after the comparison); with complex the run is ComplexCalculationRun.
+// A failed run writes no comparison and no ranges and returns the message as the window's error box shows it (with its full stop),
 // escaped by EscapeForTerminal: "'abc' ist kein gültiger Gleitkommawert.".
 // Exceptions thrown by the sink pass through.
 std::optional<std::string> RunRequest(const Request& request, const RunSettings& settings, const ResultSink& sink);

@@ -61,6 +61,9 @@ RunSettings Settings(const Options& options)
     settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
     settings.notation = options.engineering ? Notation::Engineering : Notation::Plain;
     settings.series = options.series;
+    settings.complex = options.complex;
+    settings.polar = options.polar;
+    settings.tolerance = options.tolerance;
     return settings;
 }
 
