@@ -1,6 +1,7 @@
 #include "core/tolerance.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -60,15 +61,37 @@ Extended Bridge(const Star& s, const Extended& r4, const Extended& r5)
     return left * right / (left + right) + s.rs1;
 }
 
+// A bound's text in a fixed buffer: the integer digits (at most 328: a result near the top of the
+// double range at a corner of a tolerance just below 100 %), the point and ten decimals.
+class BoundText {
+public:
+    [[nodiscard]] std::string_view view() const { return {chars_.data(), size_}; }
+    void Append(char c)
+    {
+        assert(size_ < chars_.size());
+        chars_[size_++] = c;
+    }
+    void Append(char c, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            Append(c);
+        }
+    }
+
+private:
+    std::array<char, 400> chars_{};
+    std::size_t size_ = 0;
+};
+
 // The wanted bound of a positive value: widened by 2^-56 relative, scaled so that at most 63
 // bits of integer remain (10^10, or less from 10^9 on), rounded to an integer downwards or
 // upwards and written back with the point in its place.
-std::string FormatBound(const Extended& value, bool upper)
+BoundText FormatBound(const Extended& value, bool upper)
 {
     const Extended widen = Extended::FromBinary(false, std::uint64_t{1}, -56);
     const Extended limit = Extended::FromBinary(false, std::uint64_t{1}, 63);
     int places = 10;
-    Extended scaled = extended::ScaleByPowerOfTen(value, places);
+    Extended scaled = value * Extended::PowerOfTen(places);
     while (!Less(scaled, limit)) {
         --places;
         scaled = extended::ScaleByPowerOfTen(value, places);
@@ -82,18 +105,30 @@ std::string FormatBound(const Extended& value, bool upper)
     } else if (!upper && Less(scaled, rounded)) {
         --integer;
     }
-    // integer · 10^-places with ten decimals: the digits, zeros for the places below 10^-places.
-    const std::string digits = std::to_string(integer);
-    const std::size_t count = digits.size();
-    std::string text;
-    if (places <= 0) {
-        text = digits + std::string(static_cast<std::size_t>(-places), '0') + ".0000000000";
-        return text;
+    // integer · 10^-places with ten decimals: its digits, at least places + 1 of them, then zeros
+    // for the places below 10^-places.
+    std::array<char, 20> digits{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    const std::size_t fraction = places > 0 ? static_cast<std::size_t>(places) : 0;
+    while (count <= fraction) {
+        digits[count++] = '0';
     }
-    const auto fraction = static_cast<std::size_t>(places);
-    const std::string padded = count <= fraction ? std::string(fraction + 1 - count, '0') + digits : digits;
-    const std::size_t point = padded.size() - fraction;
-    text = padded.substr(0, point) + "." + padded.substr(point) + std::string(10 - fraction, '0');
+    BoundText text;
+    for (std::size_t i = count; i-- > fraction;) {
+        text.Append(digits[i]);
+    }
+    if (places < 0) {
+        text.Append('0', static_cast<std::size_t>(-places));
+    }
+    text.Append('.');
+    for (std::size_t i = fraction; i-- > 0;) {
+        text.Append(digits[i]);
+    }
+    text.Append('0', 10 - fraction);
     return text;
 }
 
@@ -109,11 +144,21 @@ bool AllPositive(std::initializer_list<double> values)
     return true;
 }
 
-void WriteRange(const ItemSink& sink, std::string_view name, const Extended& low, const Extended& high)
+// The names of a range's two items.
+struct RangeNames {
+    std::string_view low;
+    std::string_view high;
+};
+
+void WriteRange(const ItemSink& sink, RangeNames names, const Extended& low, const Extended& high)
 {
-    const std::string prefix(name);
-    sink(prefix + "_min", FormatBound(low, false));
-    sink(prefix + "_max", FormatBound(high, true));
+    sink(names.low, FormatBound(low, false).view());
+    sink(names.high, FormatBound(high, true).view());
+}
+
+void WriteNamedRange(const ItemSink& sink, const std::string& name, const Extended& low, const Extended& high)
+{
+    WriteRange(sink, RangeNames{name + "_min", name + "_max"}, low, high);
 }
 
 // A value within the tolerance, at its lower or upper end.
@@ -173,12 +218,12 @@ std::optional<Tolerance> ParseTolerance(std::string_view text)
 
 std::string FormatLowerBound(double value)
 {
-    return FormatBound(Extended::FromDouble(value), false);
+    return std::string(FormatBound(Extended::FromDouble(value), false).view());
 }
 
 std::string FormatUpperBound(double value)
 {
-    return FormatBound(Extended::FromDouble(value), true);
+    return std::string(FormatBound(Extended::FromDouble(value), true).view());
 }
 
 void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, const ItemSink& sink)
@@ -188,10 +233,15 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
     if (run.direction == Direction::DeltaToStar) {
         const DeltaValues& d = run.delta;
         if (AllPositive({d.rd1, d.rd2, d.rd3})) {
-            const auto rs = [&](bool h1, bool h2, bool h3) { return ToStar({at(d.rd1, h1), at(d.rd2, h2), at(d.rd3, h3)}); };
-            WriteRange(sink, "Rs1", rs(false, false, true).rs1, rs(true, true, false).rs1);
-            WriteRange(sink, "Rs2", rs(true, false, false).rs2, rs(false, true, true).rs2);
-            WriteRange(sink, "Rs3", rs(false, true, false).rs3, rs(true, false, true).rs3);
+            // Rs1 = Rd1·Rd2/S and its two companions, each at the corner it needs.
+            const auto product = [&](bool h1, bool h2, bool h3, int first, int second) {
+                const std::array<Extended, 3> rd = {at(d.rd1, h1), at(d.rd2, h2), at(d.rd3, h3)};
+                return rd[static_cast<std::size_t>(first)] * rd[static_cast<std::size_t>(second)] /
+                       (rd[0] + rd[1] + rd[2]);
+            };
+            WriteRange(sink, {"Rs1_min", "Rs1_max"}, product(false, false, true, 0, 1), product(true, true, false, 0, 1));
+            WriteRange(sink, {"Rs2_min", "Rs2_max"}, product(true, false, false, 1, 2), product(false, true, true, 1, 2));
+            WriteRange(sink, {"Rs3_min", "Rs3_max"}, product(false, true, false, 0, 2), product(true, false, true, 0, 2));
         } else {
             sink("Toleranz", kNoRange);
         }
@@ -200,7 +250,7 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
                 const auto total = [&](bool h) {
                     return Bridge(ToStar({at(d.rd1, h), at(d.rd2, h), at(d.rd3, h)}), at(run.r4, h), at(run.r5, h));
                 };
-                WriteRange(sink, "Rges", total(false), total(true));
+                WriteRange(sink, {"Rges_min", "Rges_max"}, total(false), total(true));
             } else {
                 sink("Rges_Toleranz", kNoRange);
             }
@@ -213,9 +263,9 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
         const auto rd1 = [&](bool h) { const Extended a = at(s.rs1, h), c = at(s.rs3, h); return a * c / at(s.rs2, !h) + a + c; };
         const auto rd2 = [&](bool h) { const Extended a = at(s.rs1, h), b = at(s.rs2, h); return a * b / at(s.rs3, !h) + a + b; };
         const auto rd3 = [&](bool h) { const Extended b = at(s.rs2, h), c = at(s.rs3, h); return b * c / at(s.rs1, !h) + b + c; };
-        WriteRange(sink, "Rd1", rd1(false), rd1(true));
-        WriteRange(sink, "Rd2", rd2(false), rd2(true));
-        WriteRange(sink, "Rd3", rd3(false), rd3(true));
+        WriteRange(sink, {"Rd1_min", "Rd1_max"}, rd1(false), rd1(true));
+        WriteRange(sink, {"Rd2_min", "Rd2_max"}, rd2(false), rd2(true));
+        WriteRange(sink, {"Rd3_min", "Rd3_max"}, rd3(false), rd3(true));
     } else {
         sink("Toleranz", kNoRange);
     }
@@ -224,7 +274,7 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
             const auto total = [&](bool h) {
                 return Bridge({at(s.rs1, h), at(s.rs2, h), at(s.rs3, h)}, at(run.r4, h), at(run.r5, h));
             };
-            WriteRange(sink, "Rges", total(false), total(true));
+            WriteRange(sink, {"Rges_min", "Rges_max"}, total(false), total(true));
         } else {
             sink("Rges_Toleranz", kNoRange);
         }
@@ -254,9 +304,9 @@ void WriteSeriesToleranceRanges(const SeriesComparison& comparison, const RunVal
     };
     const std::array<Extended, 3> low = terminals(false);
     const std::array<Extended, 3> high = terminals(true);
-    WriteRange(sink, "R_AB_" + series, low[0], high[0]);
-    WriteRange(sink, "R_AC_" + series, low[1], high[1]);
-    WriteRange(sink, "R_BC_" + series, low[2], high[2]);
+    WriteNamedRange(sink, "R_AB_" + series, low[0], high[0]);
+    WriteNamedRange(sink, "R_AC_" + series, low[1], high[1]);
+    WriteNamedRange(sink, "R_BC_" + series, low[2], high[2]);
     if (!comparison.withTotal) {
         return;
     }
@@ -269,7 +319,7 @@ void WriteSeriesToleranceRanges(const SeriesComparison& comparison, const RunVal
         const Star star = builtStar ? Star{a, b, c} : ToStar({a, b, c});
         return Bridge(star, at(run.r4, h), at(run.r5, h));
     };
-    WriteRange(sink, "Rges_" + series, total(false), total(true));
+    WriteNamedRange(sink, "Rges_" + series, total(false), total(true));
 }
 
 }  // namespace korvalin
