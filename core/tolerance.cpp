@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    std::array<char, 400> chars_{};
+    std::array<char, 400> chars_;  // only the first size_ are written and read
     std::size_t size_ = 0;
 };
 
@@ -107,7 +107,7 @@ BoundText FormatBound(const Extended& value, bool upper)
     }
     // integer · 10^-places with ten decimals: its digits, at least places + 1 of them, then zeros
     // for the places below 10^-places.
-    std::array<char, 20> digits{};
+    std::array<char, 20> digits;
     std::size_t count = 0;
     do {
         digits[count++] = static_cast<char>('0' + integer % 10);
