@@ -41,7 +41,8 @@ std::optional<Tolerance> ParseTolerance(std::string_view text);
 
 // A positive value's bound, rounded down or up as above:
 //   FormatLowerBound(19.0) -> "18.9999999999"   FormatUpperBound(19.0) -> "19.0000000001"
-//   FormatUpperBound(1.0 / 3) -> "0.3333333334"
+//   FormatUpperBound(1.0 / 3) -> "0.3333333334"  FormatLowerBound(1.0 / 3) -> "0.3333333333"
+// Does not throw except std::bad_alloc.
 std::string FormatLowerBound(double value);
 std::string FormatUpperBound(double value);
 
@@ -54,7 +55,9 @@ std::string FormatUpperBound(double value);
 //   Rges_Toleranz=kein Bereich: ein gegebener Wert ist null oder negativ
 // Does not throw except std::bad_alloc and what the sink throws.
 //   WriteToleranceRanges(run of delta-to-star 40 60 20, {5, 0}, sink)
-//     -> Rs1_min=17.6086956521 Rs1_max=22.4395604396 ...
+//     -> Rs1_min=18.6724137931 (38·57/116)  Rs1_max=21.3387096775 (42·63/124)  Rs2_min=...
+// A bound that is itself a ten-decimal number is written one unit further out (7.35 as
+// Rs3_max=7.3500000001): the widening moves it past the decimal before the rounding.
 void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, const ItemSink& sink);
 
 // For the network built from the standard values (when it was built), with parts of that
