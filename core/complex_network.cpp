@@ -225,8 +225,9 @@ Impedance ReadImpedance(std::string_view text, char decimalSeparator, Notation n
         ThrowInvalidNumberText(text);
     }
     const std::size_t imaginaryStart = split == std::string_view::npos ? 0 : split;
-    const double re =
-        split == std::string_view::npos ? 0.0 : ReadPart(trimmed.substr(0, split), decimalSeparator, notation);
+    const double re = split == std::string_view::npos
+                          ? 0.0
+                          : ReadPart(trimmed.substr(0, split), decimalSeparator, notation);
     std::string_view imaginary = trimmed.substr(imaginaryStart);
     bool negative = false;
     if (imaginary.starts_with('+') || imaginary.starts_with('-')) {
@@ -349,7 +350,9 @@ double ImpedanceAngleDegrees(const Impedance& value)
 void ComplexCalculationRun(const FieldSet& fields, Direction direction, bool withTotal, char decimalSeparator,
                            Notation notation, bool polar, const ItemSink& sink)
 {
-    const auto read = [&](Field field) { return ParseImpedance(fields.Text(field), decimalSeparator, notation); };
+    const auto read = [&](Field field) {
+        return ParseImpedance(fields.Text(field), decimalSeparator, notation);
+    };
     const auto write = [&](Field field, const Impedance& value, bool real) {
         const std::string_view name = FieldName(field);
         if (real) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,7 +163,8 @@ std::optional<double> ReadEngineeringValue(std::string_view text, char decimalSe
     if (textDigits > kMaxDigits) {
         return std::nullopt;
     }
-    const int fractionDigits = pointPosition <= 0 ? count - pointPosition : std::max(count - pointPosition, 0);
+    const int fractionDigits =
+        pointPosition <= 0 ? count - pointPosition : std::max(count - pointPosition, 0);
     if (fractionDigits == 0) {
         for (int i = count; i < pointPosition; ++i) {
             mantissa *= 10;

@@ -239,16 +239,20 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
                 return rd[static_cast<std::size_t>(first)] * rd[static_cast<std::size_t>(second)] /
                        (rd[0] + rd[1] + rd[2]);
             };
-            WriteRange(sink, {"Rs1_min", "Rs1_max"}, product(false, false, true, 0, 1), product(true, true, false, 0, 1));
-            WriteRange(sink, {"Rs2_min", "Rs2_max"}, product(true, false, false, 1, 2), product(false, true, true, 1, 2));
-            WriteRange(sink, {"Rs3_min", "Rs3_max"}, product(false, true, false, 0, 2), product(true, false, true, 0, 2));
+            WriteRange(sink, {"Rs1_min", "Rs1_max"}, product(false, false, true, 0, 1),
+                       product(true, true, false, 0, 1));
+            WriteRange(sink, {"Rs2_min", "Rs2_max"}, product(true, false, false, 1, 2),
+                       product(false, true, true, 1, 2));
+            WriteRange(sink, {"Rs3_min", "Rs3_max"}, product(false, true, false, 0, 2),
+                       product(true, false, true, 0, 2));
         } else {
             sink("Toleranz", kNoRange);
         }
         if (run.withTotal) {
             if (AllPositive({d.rd1, d.rd2, d.rd3, run.r4, run.r5})) {
                 const auto total = [&](bool h) {
-                    return Bridge(ToStar({at(d.rd1, h), at(d.rd2, h), at(d.rd3, h)}), at(run.r4, h), at(run.r5, h));
+                    return Bridge(ToStar({at(d.rd1, h), at(d.rd2, h), at(d.rd3, h)}), at(run.r4, h),
+                                  at(run.r5, h));
                 };
                 WriteRange(sink, {"Rges_min", "Rges_max"}, total(false), total(true));
             } else {
@@ -260,9 +264,18 @@ void WriteToleranceRanges(const RunValues& run, const Tolerance& tolerance, cons
     const StarValues& s = run.star;
     if (AllPositive({s.rs1, s.rs2, s.rs3})) {
         // Rd1 = Rs1·Rs3/Rs2 + Rs1 + Rs3 and its two companions.
-        const auto rd1 = [&](bool h) { const Extended a = at(s.rs1, h), c = at(s.rs3, h); return a * c / at(s.rs2, !h) + a + c; };
-        const auto rd2 = [&](bool h) { const Extended a = at(s.rs1, h), b = at(s.rs2, h); return a * b / at(s.rs3, !h) + a + b; };
-        const auto rd3 = [&](bool h) { const Extended b = at(s.rs2, h), c = at(s.rs3, h); return b * c / at(s.rs1, !h) + b + c; };
+        const auto rd1 = [&](bool h) {
+            const Extended a = at(s.rs1, h), c = at(s.rs3, h);
+            return a * c / at(s.rs2, !h) + a + c;
+        };
+        const auto rd2 = [&](bool h) {
+            const Extended a = at(s.rs1, h), b = at(s.rs2, h);
+            return a * b / at(s.rs3, !h) + a + b;
+        };
+        const auto rd3 = [&](bool h) {
+            const Extended b = at(s.rs2, h), c = at(s.rs3, h);
+            return b * c / at(s.rs1, !h) + b + c;
+        };
         WriteRange(sink, {"Rd1_min", "Rd1_max"}, rd1(false), rd1(true));
         WriteRange(sink, {"Rd2_min", "Rd2_max"}, rd2(false), rd2(true));
         WriteRange(sink, {"Rd3_min", "Rd3_max"}, rd3(false), rd3(true));

@@ -64,13 +64,15 @@ constexpr Notation kEngineering = Notation::Engineering;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ImpedanceTextTest,
-    testing::Values(TextCase{"SumNumberJ", "3+4j", '.', kPlain, 3, 4}, TextCase{"SumJNumber", "3+j4", '.', kPlain, 3, 4},
+    testing::Values(TextCase{"SumNumberJ", "3+4j", '.', kPlain, 3, 4},
+                    TextCase{"SumJNumber", "3+j4", '.', kPlain, 3, 4},
                     TextCase{"Difference", "3-4j", '.', kPlain, 3, -4},
                     TextCase{"DifferenceJFirst", "3-j4", '.', kPlain, 3, -4},
                     TextCase{"ImaginaryOnly", "4j", '.', kPlain, 0, 4},
                     TextCase{"NegativeImaginaryJFirst", "-j4", '.', kPlain, 0, -4},
-                    TextCase{"PlusImaginary", "+4j", '.', kPlain, 0, 4}, TextCase{"LoneJ", "j", '.', kPlain, 0, 1},
-                    TextCase{"MinusJ", "-j", '.', kPlain, 0, -1}, TextCase{"RealPlusJ", "3+j", '.', kPlain, 3, 1},
+                    TextCase{"PlusImaginary", "+4j", '.', kPlain, 0, 4},
+                    TextCase{"LoneJ", "j", '.', kPlain, 0, 1}, TextCase{"MinusJ", "-j", '.', kPlain, 0, -1},
+                    TextCase{"RealPlusJ", "3+j", '.', kPlain, 3, 1},
                     TextCase{"PlainReal", "3", '.', kPlain, 3, 0},
                     TextCase{"NegativeRealNegativeImaginary", "-3-4j", '.', kPlain, -3, -4},
                     TextCase{"SpacesAround", "  3+4j ", '.', kPlain, 3, 4},
@@ -106,10 +108,10 @@ TEST(ImpedanceTextTest, PolarAnglesGiveTheirCosineAndSine)
 TEST(ImpedanceTextTest, RefusesOtherTextsQuotingTheWholeText)
 {
     const std::vector<std::pair<std::string, char>> invalid = {
-        {"3+4", '.'},   {"3+-4j", '.'}, {"3++4j", '.'}, {"4j4", '.'},   {"jj", '.'},     {"j j", '.'},
-        {"3j+4", '.'},  {"4 j", '.'},   {"", '.'},      {"+", '.'},     {"3+4i", '.'},   {"\t3+4j", '.'},
-        {"2.5+j", ','}, {"2,5+j", '.'}, {"5@", '.'},    {"@90", '.'},   {"5@90@1", '.'}, {"5@1k", '.'},
-        {"4k7+j2k2", '.'}, {"3+4jk", '.'},
+        {"3+4", '.'},  {"3+-4j", '.'},  {"3++4j", '.'}, {"4j4", '.'},      {"jj", '.'},
+        {"j j", '.'},  {"3j+4", '.'},   {"4 j", '.'},   {"", '.'},         {"+", '.'},
+        {"3+4i", '.'}, {"\t3+4j", '.'}, {"2.5+j", ','}, {"2,5+j", '.'},    {"5@", '.'},
+        {"@90", '.'},  {"5@90@1", '.'}, {"5@1k", '.'},  {"4k7+j2k2", '.'}, {"3+4jk", '.'},
     };
     for (const auto& [text, separator] : invalid) {
         try {
@@ -170,7 +172,8 @@ ExactComplex Product(const ExactComplex& a, const ExactComplex& b)
     if (b.im.IsZero()) {
         return {Multiply(a.re, b.re), Multiply(a.im, b.re)};
     }
-    return {Subtract(Multiply(a.re, b.re), Multiply(a.im, b.im)), Add(Multiply(a.re, b.im), Multiply(a.im, b.re))};
+    return {Subtract(Multiply(a.re, b.re), Multiply(a.im, b.im)),
+            Add(Multiply(a.re, b.im), Multiply(a.im, b.re))};
 }
 
 ExactComplex Quotient(const ExactComplex& n, const ExactComplex& d)
@@ -230,10 +233,7 @@ void ExpectSame(const Impedance& actual, const Impedance& expected, const std::s
 class RandomImpedances {
 public:
     explicit RandomImpedances(std::uint64_t seed) : engine_(seed) {}
-    Impedance Next()
-    {
-        return {Part(), Part()};
-    }
+    Impedance Next() { return {Part(), Part()}; }
 
 private:
     double Part()
@@ -330,7 +330,8 @@ TEST(ComplexFormulaTest, ZeroImaginaryPartsGiveTheRealResultsBitForBit)
             const korvalin::StarValues star = korvalin::DeltaToStar({a, b, c});
             const korvalin::DeltaValues back = korvalin::StarToDelta({a, b, c});
             return Bits(star.rs1) + " " + Bits(star.rs2) + " " + Bits(star.rs3) + " " + Bits(back.rd1) + " " +
-                   Bits(back.rd2) + " " + Bits(back.rd3) + " " + Bits(korvalin::BridgeTotal({a, b, c}, r4, r5));
+                   Bits(back.rd2) + " " + Bits(back.rd3) + " " +
+                   Bits(korvalin::BridgeTotal({a, b, c}, r4, r5));
         });
         const std::string complex = Outcome([&] {
             const ComplexStar star = ComplexDeltaToStar({{a, 0}, {b, 0}, {c, 0}});
@@ -339,8 +340,9 @@ TEST(ComplexFormulaTest, ZeroImaginaryPartsGiveTheRealResultsBitForBit)
             for (const Impedance& z : {star.rs1, star.rs2, star.rs3, back.rd1, back.rd2, back.rd3, total}) {
                 EXPECT_EQ(z.im, 0);
             }
-            return Bits(star.rs1.re) + " " + Bits(star.rs2.re) + " " + Bits(star.rs3.re) + " " + Bits(back.rd1.re) +
-                   " " + Bits(back.rd2.re) + " " + Bits(back.rd3.re) + " " + Bits(total.re);
+            return Bits(star.rs1.re) + " " + Bits(star.rs2.re) + " " + Bits(star.rs3.re) + " " +
+                   Bits(back.rd1.re) + " " + Bits(back.rd2.re) + " " + Bits(back.rd3.re) + " " +
+                   Bits(total.re);
         });
         ASSERT_EQ(complex, real) << a << " " << b << " " << c << " " << r4 << " " << r5;
     }
@@ -355,15 +357,36 @@ struct FailureCase {
 TEST(ComplexFormulaTest, ResonanceAndZeroDivisorsGetTheRealMessages)
 {
     const std::vector<FailureCase> cases = {
-        {"DeltaSumZeroAtResonance", [] { ComplexDeltaToStar({{2, 2}, {2, -2}, {-4, 0}}); },
+        {"DeltaSumZeroAtResonance",
+         [] {
+             ComplexDeltaToStar({{2, 2}, {2, -2}, {-4, 0}});
+         },
          "Gleitkommadivision durch Null"},
-        {"DeltaAllZero", [] { ComplexDeltaToStar({{0, 0}, {0, 0}, {0, 0}}); }, "Ungültige Gleitkommaoperation"},
-        {"StarZeroDivisor", [] { ComplexStarToDelta({{1, 1}, {0, 0}, {1, -1}}); }, "Gleitkommadivision durch Null"},
-        {"StarZeroOverZero", [] { ComplexStarToDelta({{0, 0}, {0, 0}, {1, -1}}); }, "Ungültige Gleitkommaoperation"},
+        {"DeltaAllZero",
+         [] {
+             ComplexDeltaToStar({{0, 0}, {0, 0}, {0, 0}});
+         },
+         "Ungültige Gleitkommaoperation"},
+        {"StarZeroDivisor",
+         [] {
+             ComplexStarToDelta({{1, 1}, {0, 0}, {1, -1}});
+         },
+         "Gleitkommadivision durch Null"},
+        {"StarZeroOverZero",
+         [] {
+             ComplexStarToDelta({{0, 0}, {0, 0}, {1, -1}});
+         },
+         "Ungültige Gleitkommaoperation"},
         // Rs3 + R4 = 1+1j and Rs2 + R5 = -1-1j: the two branches resonate.
-        {"BridgeBranchesAtResonance", [] { ComplexBridgeTotal({{1, 0}, {0, -1}, {0, 1}}, {1, 0}, {-1, 0}); },
+        {"BridgeBranchesAtResonance",
+         [] {
+             ComplexBridgeTotal({{1, 0}, {0, -1}, {0, 1}}, {1, 0}, {-1, 0});
+         },
          "Gleitkommadivision durch Null"},
-        {"ResultBeyondTheRange", [] { ComplexDeltaToStar({{1e308, 1e308}, {1e308, -1e308}, {1, 0}}); },
+        {"ResultBeyondTheRange",
+         [] {
+             ComplexDeltaToStar({{1e308, 1e308}, {1e308, -1e308}, {1, 0}});
+         },
          "Gleitkommaüberlauf"},
     };
     for (const FailureCase& c : cases) {
@@ -392,8 +415,10 @@ TEST(PolarFormTest, MagnitudeAndAngle)
                                            {{-1, -1}, std::sqrt(2.0), -135},
                                            {{0, 0}, 0, 0},
                                            {{-3, 4}, 5, 126.86989764584402}}) {
-        EXPECT_DOUBLE_EQ(korvalin::ImpedanceMagnitude(row.value), row.magnitude) << row.value.re << " " << row.value.im;
-        EXPECT_NEAR(korvalin::ImpedanceAngleDegrees(row.value), row.degrees, 1e-13) << row.value.re << " " << row.value.im;
+        EXPECT_DOUBLE_EQ(korvalin::ImpedanceMagnitude(row.value), row.magnitude)
+            << row.value.re << " " << row.value.im;
+        EXPECT_NEAR(korvalin::ImpedanceAngleDegrees(row.value), row.degrees, 1e-13)
+            << row.value.re << " " << row.value.im;
     }
     // Right angles and the magnitude of a 3-4-5 triangle come out exact.
     EXPECT_EQ(korvalin::ImpedanceMagnitude({3, 4}), 5);

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] bool IsZero() const { return limbs_.empty(); }
     [[nodiscard]] int BitLength() const
     {
-        return limbs_.empty() ? 0 : static_cast<int>(32 * (limbs_.size() - 1) + std::bit_width(limbs_.back()));
+        return limbs_.empty() ? 0
+                              : static_cast<int>(32 * (limbs_.size() - 1) + std::bit_width(limbs_.back()));
     }
     [[nodiscard]] bool Bit(int index) const
     {
@@ -72,7 +73,8 @@ public:
         BigUint sum;
         std::uint64_t carry = 0;
         for (std::size_t i = 0; i < std::max(a.limbs_.size(), b.limbs_.size()) || carry != 0; ++i) {
-            carry += (i < a.limbs_.size() ? a.limbs_[i] : 0U) + std::uint64_t{i < b.limbs_.size() ? b.limbs_[i] : 0U};
+            carry += (i < a.limbs_.size() ? a.limbs_[i] : 0U) +
+                     std::uint64_t{i < b.limbs_.size() ? b.limbs_[i] : 0U};
             sum.limbs_.push_back(static_cast<std::uint32_t>(carry));
             carry >>= 32;
         }
@@ -88,7 +90,8 @@ public:
         BigUint difference = a;
         std::int64_t borrow = 0;
         for (std::size_t i = 0; i < difference.limbs_.size(); ++i) {
-            std::int64_t value = std::int64_t{difference.limbs_[i]} - borrow - (i < b.limbs_.size() ? b.limbs_[i] : 0);
+            std::int64_t value =
+                std::int64_t{difference.limbs_[i]} - borrow - (i < b.limbs_.size() ? b.limbs_[i] : 0);
             borrow = value < 0 ? 1 : 0;
             value += borrow << 32;
             difference.limbs_[i] = static_cast<std::uint32_t>(value);
@@ -103,7 +106,8 @@ public:
         for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
             std::uint64_t carry = 0;
             for (std::size_t j = 0; j < b.limbs_.size() || carry != 0; ++j) {
-                carry += product.limbs_[i + j] + std::uint64_t{a.limbs_[i]} * (j < b.limbs_.size() ? b.limbs_[j] : 0U);
+                carry += product.limbs_[i + j] +
+                         std::uint64_t{a.limbs_[i]} * (j < b.limbs_.size() ? b.limbs_[j] : 0U);
                 product.limbs_[i + j] = static_cast<std::uint32_t>(carry);
                 carry >>= 32;
             }
@@ -267,11 +271,18 @@ inline Dyadic ExactSum(const Dyadic& a, const Dyadic& b)
 
 // The operations of the 64-bit extended type, each rounded once.
 inline constexpr int kExtendedBits = 64;
-inline Dyadic Add(const Dyadic& a, const Dyadic& b) { return ExactSum(a, b).Rounded(kExtendedBits); }
-inline Dyadic Subtract(const Dyadic& a, const Dyadic& b) { return Add(a, Negated(b)); }
+inline Dyadic Add(const Dyadic& a, const Dyadic& b)
+{
+    return ExactSum(a, b).Rounded(kExtendedBits);
+}
+inline Dyadic Subtract(const Dyadic& a, const Dyadic& b)
+{
+    return Add(a, Negated(b));
+}
 inline Dyadic Multiply(const Dyadic& a, const Dyadic& b)
 {
-    return Dyadic{a.negative != b.negative, a.magnitude * b.magnitude, a.exponent + b.exponent}.Rounded(kExtendedBits);
+    return Dyadic{a.negative != b.negative, a.magnitude * b.magnitude, a.exponent + b.exponent}.Rounded(
+        kExtendedBits);
 }
 inline Dyadic Divide(const Dyadic& a, const Dyadic& b)
 {
@@ -283,8 +294,8 @@ inline Dyadic Divide(const Dyadic& a, const Dyadic& b)
     BigUint quotient;
     BigUint remainder;
     BigUint::Divide(a.magnitude << shift, b.magnitude, quotient, remainder);
-    return Dyadic{a.negative != b.negative, quotient, a.exponent - shift - b.exponent}.Rounded(kExtendedBits,
-                                                                                             !remainder.IsZero());
+    return Dyadic{a.negative != b.negative, quotient, a.exponent - shift - b.exponent}.Rounded(
+        kExtendedBits, !remainder.IsZero());
 }
 
 // A positive fraction, unreduced.

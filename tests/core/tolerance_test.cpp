@@ -67,7 +67,8 @@ TEST(ToleranceBoundTest, EnclosesTheValueAtEveryMagnitude)
         EXPECT_LT(Compare(korvalin::testing::DecimalTextValue(low), exact), 0) << low;
         EXPECT_GT(Compare(korvalin::testing::DecimalTextValue(high), exact), 0) << high;
         // Not wider than the widening and a unit of the 19th digit or of the tenth decimal.
-        const Fraction slack = Fraction{BigUint(1), BigUint(10'000'000'000ULL)} + exact * Fraction{BigUint(1), BigUint(1) << 52};
+        const Fraction slack =
+            Fraction{BigUint(1), BigUint(10'000'000'000ULL)} + exact * Fraction{BigUint(1), BigUint(1) << 52};
         EXPECT_LT(Compare(exact, korvalin::testing::DecimalTextValue(low) + slack), 0) << low;
         EXPECT_LT(Compare(korvalin::testing::DecimalTextValue(high), exact + slack), 0) << high;
     }
@@ -78,7 +79,8 @@ using Items = std::map<std::string, std::string>;
 Items Collect(const std::function<void(const korvalin::ItemSink&)>& write)
 {
     Items items;
-    write([&](std::string_view name, std::string_view text) { items[std::string(name)] = std::string(text); });
+    write(
+        [&](std::string_view name, std::string_view text) { items[std::string(name)] = std::string(text); });
     return items;
 }
 
@@ -129,9 +131,11 @@ class RangeCheck {
 public:
     RangeCheck(const RunValues& run, const Tolerance& tolerance) : run_(run), tolerance_(Percent(tolerance))
     {
-        items_ = Collect([&](const korvalin::ItemSink& sink) { korvalin::WriteToleranceRanges(run, tolerance, sink); });
+        items_ = Collect(
+            [&](const korvalin::ItemSink& sink) { korvalin::WriteToleranceRanges(run, tolerance, sink); });
         const bool toStar = run.direction == Direction::DeltaToStar;
-        names_ = toStar ? std::vector<std::string>{"Rs1", "Rs2", "Rs3"} : std::vector<std::string>{"Rd1", "Rd2", "Rd3"};
+        names_ = toStar ? std::vector<std::string>{"Rs1", "Rs2", "Rs3"}
+                        : std::vector<std::string>{"Rd1", "Rd2", "Rd3"};
         if (run.withTotal) {
             names_.emplace_back("Rges");
         }
@@ -158,8 +162,10 @@ public:
         }
         const std::vector<Fraction> results = ExactResults(run_.direction, values);
         for (std::size_t r = 0; r < names_.size(); ++r) {
-            EXPECT_LE(Compare(low_[r], results[r]), 0) << what << ": " << names_[r] << " below " << items_.at(names_[r] + "_min");
-            EXPECT_GE(Compare(high_[r], results[r]), 0) << what << ": " << names_[r] << " above " << items_.at(names_[r] + "_max");
+            EXPECT_LE(Compare(low_[r], results[r]), 0)
+                << what << ": " << names_[r] << " below " << items_.at(names_[r] + "_min");
+            EXPECT_GE(Compare(high_[r], results[r]), 0)
+                << what << ": " << names_[r] << " above " << items_.at(names_[r] + "_max");
             if (!lowest_[r] || Compare(results[r], *lowest_[r]) < 0) {
                 lowest_[r] = results[r];
             }
@@ -196,8 +202,10 @@ public:
         for (std::size_t r = 0; r < names_.size(); ++r) {
             const Fraction belowSlack = units + *lowest_[r] * relative;
             const Fraction aboveSlack = units + *highest_[r] * relative;
-            EXPECT_LT(Compare(*lowest_[r], low_[r] + belowSlack), 0) << what << ": " << names_[r] << "_min too low";
-            EXPECT_GT(Compare(*highest_[r] + aboveSlack, high_[r]), 0) << what << ": " << names_[r] << "_max too high";
+            EXPECT_LT(Compare(*lowest_[r], low_[r] + belowSlack), 0)
+                << what << ": " << names_[r] << "_min too low";
+            EXPECT_GT(Compare(*highest_[r] + aboveSlack, high_[r]), 0)
+                << what << ": " << names_[r] << "_max too high";
         }
     }
 
@@ -276,7 +284,8 @@ TEST(ToleranceRangeTest, ZeroOrNegativeValuesGetNoRange)
 TEST(ToleranceRangeTest, BuiltNetworkRangesEncloseItsCorners)
 {
     const RunValues run = RealRun(Direction::DeltaToStar, {40, 60, 20, 10, 20});
-    const korvalin::SeriesComparison comparison = korvalin::CompareWithSeries(run, korvalin::StandardSeries::E24);
+    const korvalin::SeriesComparison comparison =
+        korvalin::CompareWithSeries(run, korvalin::StandardSeries::E24);
     ASSERT_TRUE(comparison.built);
     const Items items = Collect([&](const korvalin::ItemSink& sink) {
         korvalin::WriteSeriesToleranceRanges(comparison, run, {1, 0}, sink);
