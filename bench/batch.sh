@@ -3,12 +3,17 @@
 #   - 10,000 realistic lines through one `korvalin-calc --batch`,
 #   - the same lines through `korvalin-calc -e --series=E24 --batch` (engineering notation and the
 #     comparison with standard values: the cost of the two opt-ins),
+#   - the same lines through `korvalin-calc -j --batch` (impedance arithmetic on real values) and
+#     `korvalin-calc --tolerance=1% --batch` (the ranges after the results),
+#   - the same values written as on parts (4k7, 2R2, 1M) through `korvalin-calc -e --batch`
+#     (reading engineering texts against plain ones),
 #   - the same 10,000 networks as 10,000 single invocations (through xargs),
 #   - awk one-liners (each awk installed) doing the plain double arithmetic and %.10f on the lines,
 # then lines per second of --batch (and of the fastest awk) on 10^6 lines.
 # Batch and awk are timed REPEATS times in alternation and the medians are compared; the single
-# invocations run once. The answers of batch and single mode are checked to be identical, and the
-# answers with the opt-ins to begin with the answers without them.
+# invocations run once. The answers of batch and single mode are checked to be identical, the
+# answers with the opt-ins to begin with the answers without them, those of -j and of the
+# engineering texts to be the plain answers.
 #   bench/batch.sh [build/cli/korvalin-calc] [REPEATS] [quick]
 # "quick" leaves out the single invocations (minutes) and the 10^6 lines.
 set -euo pipefail
@@ -75,13 +80,37 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" -v digits="${3:-1}" 'BEGIN { printf "%.*fx", digits, a / b }'; }
 
+# The same lines with each value written in the letter code of IEC 60062: 4.7e3 as 4k7, 220 as
+# 220R, 0.33 as 330m, 1e6 as 1M.
+engineering() {
+    awk 'BEGIN { FS = OFS = "\t"; split("m R k M G", letters, " ") }
+    {
+        for (i = 2; i <= NF; i++) {
+            v = $i + 0
+            p = v >= 1e9 ? 5 : v >= 1e6 ? 4 : v >= 1e3 ? 3 : v >= 1 ? 2 : 1
+            text = sprintf("%.12g", v / 10 ^ (3 * (p - 2)))
+            if (index(text, ".")) {
+                sub(/\./, letters[p], text)
+            } else {
+                text = text letters[p]
+            }
+            $i = text
+        }
+        print
+    }'
+}
+
 generate 10000 >"$tmp/lines.tsv"
+engineering <"$tmp/lines.tsv" >"$tmp/engineering.tsv"
 tr '\t' ' ' <"$tmp/lines.tsv" >"$tmp/lines.args"
 echo "input: $(wc -l <"$tmp/lines.tsv") lines, $(wc -c <"$tmp/lines.tsv") bytes; $repeats rounds"
 
 for ((round = 0; round < repeats; round++)); do
     elapsed_us "$tmp/lines.tsv" "$tmp/batch.out" "$calc" -d . --batch >>"$tmp/batch.us"
     elapsed_us "$tmp/lines.tsv" "$tmp/opt-ins.out" "$calc" -d . -e --series=E24 --batch >>"$tmp/opt-ins.us"
+    elapsed_us "$tmp/lines.tsv" "$tmp/complex.out" "$calc" -d . -j --batch >>"$tmp/complex.us"
+    elapsed_us "$tmp/lines.tsv" "$tmp/tolerance.out" "$calc" -d . --tolerance=1% --batch >>"$tmp/tolerance.us"
+    elapsed_us "$tmp/engineering.tsv" "$tmp/engineering.out" "$calc" -d . -e --batch >>"$tmp/engineering.us"
     for tool in "${awks[@]}"; do
         elapsed_us "$tmp/lines.tsv" "$tmp/$tool.out" "$tool" "$awk_program" >>"$tmp/$tool.us"
     done
@@ -95,9 +124,26 @@ awk 'NR == FNR { plain[FNR] = $0; next }
      END { exit bad > 0 }' "$tmp/batch.out" "$tmp/opt-ins.out" \
     || { echo "answers with -e --series=E24 do not begin with the plain answers" >&2; exit 1; }
 echo "answers with -e --series=E24: the plain answers, then the comparison"
+complex_us=$(median <"$tmp/complex.us")
+tolerance_us=$(median <"$tmp/tolerance.us")
+engineering_us=$(median <"$tmp/engineering.us")
+cmp -s "$tmp/batch.out" "$tmp/complex.out" || { echo "answers with -j differ from the plain answers" >&2; exit 1; }
+cmp -s "$tmp/batch.out" "$tmp/engineering.out" \
+    || { echo "answers to the engineering texts differ from the plain answers" >&2; exit 1; }
+awk 'NR == FNR { plain[FNR] = $0; next }
+     index($0, plain[FNR] "\t") != 1 || $0 !~ /\t(Rs|Rd)1_min=/ { bad++ }
+     END { exit bad > 0 }' "$tmp/batch.out" "$tmp/tolerance.out" \
+    || { echo "answers with --tolerance=1% do not begin with the plain answers" >&2; exit 1; }
+echo "answers with -j and to the engineering texts: the plain answers; with --tolerance: then the ranges"
 printf '%-34s %12s\n' "10,000 lines through --batch" "$(ms "$batch_us")"
 printf '%-34s %12s   %s the time of --batch\n' "the same with -e --series=E24" "$(ms "$opt_ins_us")" \
     "$(ratio "$opt_ins_us" "$batch_us" 2)"
+printf '%-34s %12s   %s the time of --batch\n' "the same with -j" "$(ms "$complex_us")" \
+    "$(ratio "$complex_us" "$batch_us" 2)"
+printf '%-34s %12s   %s the time of --batch\n' "the same with --tolerance=1%" "$(ms "$tolerance_us")" \
+    "$(ratio "$tolerance_us" "$batch_us" 2)"
+printf '%-34s %12s   %s the time of --batch\n' "as on parts (4k7) with -e" "$(ms "$engineering_us")" \
+    "$(ratio "$engineering_us" "$batch_us" 2)"
 if [ -z "$quick" ]; then
     single_us=$(elapsed_us "$tmp/lines.args" "$tmp/single.out" xargs -L 1 "$calc" -d .)
     tr '\t' '\n' <"$tmp/batch.out" | cmp -s - "$tmp/single.out" \

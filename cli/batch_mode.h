@@ -11,9 +11,11 @@
 //
 // Input line:  the direction word, then 3 or 5 field texts, separated by TAB; a final CR is
 //              dropped, so files from Windows work.
-// Output line: exactly one per input line, TAB-separated: "NAME=TEXT" for each result in the
-//              order the run writes it (with --series the comparison's items after them), and for a failed line, last, "error=MESSAGE" with the
-//              message single mode shows (a malformed line gets its usage message):
+// Output line: exactly one per input line, TAB-separated: "NAME=TEXT" for each item in the
+//              order the run writes it (the results, then with --tolerance their ranges, with
+//              --series the comparison's items; RunRequest), and for a failed line, last,
+//              "error=MESSAGE" with the message single mode shows (a malformed line gets its
+//              usage message):
 //   "delta-to-star\t40\t60\t20\t10\t20" -> "Rs1=20.0000000000\tRs2=10.0000000000\tRs3=6.6666666667\tRges=30.7142857143"
 //   "delta-to-star\t40\tabc\t20"        -> "error='abc' ist kein gültiger Gleitkommawert."
 //   "star-to-delta\t0\t0\t0"            -> "error=Ungültige Gleitkommaoperation."

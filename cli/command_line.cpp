@@ -38,10 +38,30 @@ const std::string_view kHelpText =
     "      --line-buffered jede Antwortzeile sofort ausgeben (für Koprozesse)\n"
     "  -e, --engineering   Werte auch so lesen, wie sie auf Bauteilen stehen: mit\n"
     "                      Kennbuchstabe als Komma nach IEC 60062 (4k7, 4K7, 2R2,\n"
-    "                      470R, R47, 1M5) oder als Zahl mit SI-Vorsatz (4.7k,\n"
-    "                      1.5M, 10G, 2T2; mit Komma als Trennzeichen 4,7k).\n"
-    "                      Groß und klein zählen: m milli, M mega; u oder µ mikro,\n"
-    "                      k oder K kilo, G giga, T tera; R nur als Komma\n"
+    "                      470R, R47, k47, 1M5; vor oder nach dem Buchstaben darf\n"
+    "                      die Ziffernfolge fehlen) oder als Zahl mit SI-Vorsatz\n"
+    "                      (4.7k, .5k, 5.k, 1.5M, 10G; mit Komma als Trennzeichen\n"
+    "                      4,7k). Groß und klein zählen: m milli, M mega; u, µ\n"
+    "                      oder μ mikro, k oder K kilo, G giga, T tera; R nur als\n"
+    "                      Komma\n"
+    "  -j, --complex       Werte sind Impedanzen R+jX: 3+4j, 3+j4, 3-4j, 4j, -j4, j,\n"
+    "                      3 oder in Polarform 5∠53.13 (auch 5@53.13; Winkel in\n"
+    "                      Grad); mit -e auch 4k7+j2k2. Ergebnisse als a+bj mit\n"
+    "                      zehn Nachkommastellen je Teil; ist jeder Imaginärteil\n"
+    "                      null, genau die Zeilen der reellen Rechnung. Nicht mit\n"
+    "                      --series oder --tolerance (nur für reelle Widerstände)\n"
+    "      --polar         mit -j: nach jedem Ergebnis NAME_Betrag=|Z| und\n"
+    "                      NAME_Winkel_Grad=Winkel in Grad\n"
+    "      --tolerance=T%  je Ergebnis und für Rges der Bereich, den Bauteile mit\n"
+    "                      der Toleranz T (etwa 1% oder 0.5%) um die gegebenen\n"
+    "                      Werte ergeben: NAME_min= und NAME_max=, abgerundet und\n"
+    "                      aufgerundet, so dass der Bereich sicher umschlossen\n"
+    "                      ist. Für positive Werte ist jedes Ergebnis in jedem\n"
+    "                      gegebenen Widerstand monoton, Rges in jedem Bauteil:\n"
+    "                      gerechnet wird an den Ecken. Ist ein Wert null oder\n"
+    "                      negativ: eine Zeile Toleranz=kein Bereich. Mit\n"
+    "                      --series auch für das Netz aus Normwerten\n"
+    "                      (R_AB_REIHE_min= ...)\n"
     "      --series=REIHE  nach den Ergebnissen die nächsten Normwerte der Reihe\n"
     "                      REIHE nach IEC 60063: E3, E6, E12, E24, E48, E96, E192.\n"
     "                      Je berechnetem Widerstand NAME_REIHE=Normwert und die\n"
@@ -56,7 +76,7 @@ const std::string_view kHelpText =
     "                      negativ oder außerhalb: NAME_REIHE=nicht baubar: GRUND\n"
     "  -h, --help          diese Hilfe anzeigen\n"
     "      --version       Versionsnummer anzeigen\n"
-    "      --              Ende der Optionen\n"
+    "      --              Ende der Optionen (alle Optionen stehen vor der Richtung)\n"
     "\n"
     "Rückgabewert:\n"
     "  0  Erfolg\n"
@@ -75,11 +95,14 @@ const std::string_view kHelpText =
 
 namespace {
 
-enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion, kSeries };
+enum LongOnly : int { kBatch = 256, kLineBuffered, kVersion, kSeries, kPolar, kTolerance };
 
-constexpr std::array<option, 8> kLongOptions = {{
+constexpr std::array<option, 11> kLongOptions = {{
     {"decimal-separator", required_argument, nullptr, 'd'},
     {"engineering", no_argument, nullptr, 'e'},
+    {"complex", no_argument, nullptr, 'j'},
+    {"polar", no_argument, nullptr, kPolar},
+    {"tolerance", required_argument, nullptr, kTolerance},
     {"series", required_argument, nullptr, kSeries},
     {"batch", no_argument, nullptr, kBatch},
     {"line-buffered", no_argument, nullptr, kLineBuffered},
@@ -90,7 +113,7 @@ constexpr std::array<option, 8> kLongOptions = {{
 
 // "+": stop at the first operand instead of searching the field texts for options.
 // ":": report a missing value as ':' rather than printing getopt's own English message.
-constexpr const char* kShortOptions = "+:d:eh";
+constexpr const char* kShortOptions = "+:d:ehj";
 
 std::optional<UsageError> ReadSeparator(std::string_view value, Options& options)
 {
@@ -111,6 +134,40 @@ std::optional<UsageError> ReadSeries(std::string_view value, Options& options)
     options.series = StandardSeriesByName(value);
     if (!options.series) {
         return UsageError{"Unbekannte E-Reihe " + Quoted(value) + " (erwartet: " + std::string(kSeriesNames) + ")."};
+    }
+    return std::nullopt;
+}
+
+std::optional<UsageError> ReadTolerance(std::string_view value, Options& options)
+{
+    options.tolerance = ParseTolerance(value);
+    if (!options.tolerance) {
+        return UsageError{"Ungeeignete Toleranz " + Quoted(value) +
+                          " (in Prozent, ab 0 und unter 100, etwa 1% oder 0.5%)."};
+    }
+    return std::nullopt;
+}
+
+// Options that do not go together, and why.
+std::optional<UsageError> CheckCombination(const Options& options)
+{
+    if (options.polar && !options.complex) {
+        return UsageError{"Option --polar gilt nur mit -j (--complex)."};
+    }
+    if (!options.complex) {
+        return std::nullopt;
+    }
+    if (options.series) {
+        return UsageError{"Option --series geht nicht mit -j (--complex): Normwerte gibt es nur für "
+                          "reelle Widerstände."};
+    }
+    if (options.tolerance) {
+        return UsageError{"Option --tolerance geht nicht mit -j (--complex): Bereiche gibt es nur für "
+                          "reelle Widerstände."};
+    }
+    if (options.decimalSeparator == 'j' || options.decimalSeparator == '@') {
+        return UsageError{"Dezimaltrennzeichen " + Quoted(std::string(1, *options.decimalSeparator)) +
+                          " geht nicht mit -j (--complex): j und @ gehören zur Schreibweise der Impedanzen."};
     }
     return std::nullopt;
 }
@@ -151,6 +208,17 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
         case 'e':
             options.engineering = true;
             break;
+        case 'j':
+            options.complex = true;
+            break;
+        case kPolar:
+            options.polar = true;
+            break;
+        case kTolerance:
+            if (auto problem = ReadTolerance(optarg, options)) {
+                return *problem;
+            }
+            break;
         case kSeries:
             if (auto problem = ReadSeries(optarg, options)) {
                 return *problem;
@@ -169,6 +237,9 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
             options.mode = Mode::Version;
             return options;
         case ':':
+            if (optopt == kTolerance) {
+                return UsageError{"Option --tolerance braucht eine Toleranz in Prozent (etwa 1%)."};
+            }
             if (optopt == kSeries) {
                 return UsageError{"Option --series braucht eine E-Reihe (" + std::string(kSeriesNames) + ")."};
             }
@@ -176,6 +247,9 @@ std::variant<Options, UsageError> ParseCommandLine(int argc, char** argv)
         default:
             return RejectedOption(argv, previousIndex);
         }
+    }
+    if (auto problem = CheckCombination(options)) {
+        return *problem;
     }
     options.operands.assign(argv + optind, argv + argc);
     return options;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/standard_values.h"
+#include "core/tolerance.h"
 
 // The options of korvalin-calc, read with getopt_long. Option parsing stops at the first word
 // that is not an option (or after "--"), so everything from the direction word on reaches the
@@ -24,6 +25,12 @@ struct Options {
     bool engineering = false;
     // --series=NAME: compare the results with the nearest values of this E series.
     std::optional<StandardSeries> series;
+    // -j/--complex: field texts are impedances R+jX, results complex.
+    bool complex = false;
+    // --polar (with -j): magnitude and angle after each result.
+    bool polar = false;
+    // --tolerance=T%: the ranges of the results for parts within T of the given values.
+    std::optional<Tolerance> tolerance;
     // Single mode: the direction word and the field texts. Batch mode: nothing or the FILE.
     std::vector<std::string_view> operands;
 };

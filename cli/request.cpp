@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/complex_network.h"
 #include "core/errors.h"
 
 namespace korvalin::cli {
@@ -68,11 +69,24 @@ std::variant<Request, RequestProblem> ParseRequest(std::string_view directionWor
 std::optional<std::string> RunRequest(const Request& request, const RunSettings& settings, const ResultSink& sink)
 {
     RequestFields fields(request, sink);
+    const bool withTotal = request.texts.size() == 5;
     try {
-        const RunValues values = CalculationRun(fields, request.direction, request.texts.size() == 5,
-                                                settings.decimalSeparator, settings.notation);
+        if (settings.complex) {
+            ComplexCalculationRun(fields, request.direction, withTotal, settings.decimalSeparator, settings.notation,
+                                  settings.polar, sink);
+            return std::nullopt;
+        }
+        const RunValues values =
+            CalculationRun(fields, request.direction, withTotal, settings.decimalSeparator, settings.notation);
+        if (settings.tolerance) {
+            WriteToleranceRanges(values, *settings.tolerance, sink);
+        }
         if (settings.series) {
-            WriteSeriesComparison(CompareWithSeries(values, *settings.series), sink);
+            const SeriesComparison comparison = CompareWithSeries(values, *settings.series);
+            WriteSeriesComparison(comparison, sink);
+            if (settings.tolerance) {
+                WriteSeriesToleranceRanges(comparison, values, *settings.tolerance, sink);
+            }
         }
     } catch (const CalcError& error) {
         // The only text from outside in a message is the quoted field text, so escaping the
@@ -130,6 +144,19 @@ bool IsC1Control(std::string_view sequence)
            static_cast<unsigned char>(sequence[1]) <= 0x9f;
 }
 
+// The bidirectional embeddings, overrides and isolates, U+202A..U+202E (E2 80 AA..AE) and
+// U+2066..U+2069 (E2 81 A6..A9): a terminal that honours them would show the text around them
+// reordered, so a message could seem to quote something else than was given.
+bool IsBidiControl(std::string_view sequence)
+{
+    if (sequence.size() != 3 || static_cast<unsigned char>(sequence[0]) != 0xe2) {
+        return false;
+    }
+    const auto second = static_cast<unsigned char>(sequence[1]);
+    const auto third = static_cast<unsigned char>(sequence[2]);
+    return (second == 0x80 && third >= 0xaa && third <= 0xae) || (second == 0x81 && third >= 0xa6 && third <= 0xa9);
+}
+
 }  // namespace
 
 std::string EscapeForTerminal(std::string_view text)
@@ -142,7 +169,7 @@ std::string EscapeForTerminal(std::string_view text)
         const std::string_view sequence = text.substr(0, length);
         const auto first = static_cast<unsigned char>(text.front());
         const bool isControl = length == 1 && (first < 0x20 || first == 0x7f);
-        if (length == 0 || isControl || IsC1Control(sequence)) {
+        if (length == 0 || isControl || IsC1Control(sequence) || IsBidiControl(sequence)) {
             // Byte by byte, so the escaped text names exactly the bytes that were given. A byte
             // that starts no valid sequence is escaped alone; the ones after it are looked at
             // afresh, so valid text right behind a broken sequence stays as it is.

@@ -27,6 +27,35 @@ int ReportUsageError(std::string_view message)
     return kExitUsage;
 }
 
+// A field text that is one of the tool's options as the user would write it before the direction
+// word ("-e", "-j", "-d,", "--series=E24"); "-5" and "-.5" are values.
+bool LooksLikeOption(std::string_view text)
+{
+    if (text.starts_with("--")) {
+        return text.size() > 2 && text[2] >= 'a' && text[2] <= 'z';
+    }
+    if (text.size() < 2 || text[0] != '-') {
+        return false;
+    }
+    const char letter = text[1];
+    return (text.size() == 2 && (letter == 'e' || letter == 'j' || letter == 'h' || letter == 'd')) ||
+           (letter == 'd' && text.size() == 3);
+}
+
+// After a failed call whose field texts hold an option: options are read only before the
+// direction word, and this one was taken as a value.
+void HintAtMisplacedOption(std::span<const std::string_view> texts)
+{
+    for (const std::string_view text : texts) {
+        if (LooksLikeOption(text)) {
+            const std::string hint =
+                "Hinweis: Optionen stehen vor der Richtung (" + Quoted(text) + " wurde als Wert gelesen).\n";
+            std::fputs(hint.c_str(), stderr);
+            return;
+        }
+    }
+}
+
 int RunBatchMode(const Options& options, const RunSettings& settings)
 {
     if (options.operands.size() > 1) {
@@ -48,10 +77,16 @@ int RunSingleMode(const Options& options, const RunSettings& settings)
         options.operands.empty() ? std::span<const std::string_view>() : std::span(options.operands).subspan(1);
     const auto parsed = ParseRequest(directionWord, texts);
     if (const auto* problem = std::get_if<RequestProblem>(&parsed)) {
-        return ReportUsageError(problem->message);
+        const int exitCode = ReportUsageError(problem->message);
+        HintAtMisplacedOption(texts);
+        return exitCode;
     }
     Output output(stdout, false);
-    return RunSingle(std::get<Request>(parsed), settings, output);
+    const int exitCode = RunSingle(std::get<Request>(parsed), settings, output);
+    if (exitCode == kExitCalculationFailed) {
+        HintAtMisplacedOption(texts);
+    }
+    return exitCode;
 }
 
 // Asks the locale only when no -d was given.
@@ -61,6 +96,9 @@ RunSettings Settings(const Options& options)
     settings.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : ReadLocaleDecimalSeparator();
     settings.notation = options.engineering ? Notation::Engineering : Notation::Plain;
     settings.series = options.series;
+    settings.complex = options.complex;
+    settings.polar = options.polar;
+    settings.tolerance = options.tolerance;
     return settings;
 }
 

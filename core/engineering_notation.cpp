@@ -1,12 +1,15 @@
 #include "core/engineering_notation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/errors.h"
+#include "core/extended.h"
 #include "core/number_text.h"
 
 namespace korvalin {
@@ -36,15 +39,38 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The prefix the text starts with, if any.
+// The prefix the text starts with, if any: by its first byte, which tells all letters apart
+// but the two micro signs, told apart by their second.
 const Prefix* MatchPrefix(std::string_view text)
 {
-    for (const Prefix& prefix : kPrefixes) {
-        if (text.starts_with(prefix.letter)) {
-            return &prefix;
-        }
+    if (text.empty()) {
+        return nullptr;
     }
-    return nullptr;
+    const auto second = [&](char expected) { return text.size() > 1 && text[1] == expected; };
+    switch (text[0]) {
+    case 'R':
+        return &kPrefixes[0];
+    case 'm':
+        return &kPrefixes[1];
+    case 'u':
+        return &kPrefixes[2];
+    case '\xc2':
+        return second('\xb5') ? &kPrefixes[3] : nullptr;
+    case '\xce':
+        return second('\xbc') ? &kPrefixes[4] : nullptr;
+    case 'k':
+        return &kPrefixes[5];
+    case 'K':
+        return &kPrefixes[6];
+    case 'M':
+        return &kPrefixes[7];
+    case 'G':
+        return &kPrefixes[8];
+    case 'T':
+        return &kPrefixes[9];
+    default:
+        return nullptr;
+    }
 }
 
 std::size_t SkipDigits(std::string_view text, std::size_t pos)
@@ -61,6 +87,94 @@ std::size_t SkipSpaces(std::string_view text, std::size_t pos)
         ++pos;
     }
     return pos;
+}
+
+// The double that ParseNumber reads from EngineeringToDecimal's text, computed from the digits
+// without writing that text: for the texts whose decimal text ParseNumber takes in its one pass
+// (ParseShortPlainNumber: nineteen digits at most, the zeros around the point included), with
+// exactly its operations. Nothing for a text that is not in the notation or whose decimal text is
+// longer, which the caller reads through the text.
+std::optional<double> ReadEngineeringValue(std::string_view text, char decimalSeparator)
+{
+    constexpr int kMaxDigits = 19;
+    std::size_t pos = SkipSpaces(text, 0);
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    // The digits from the first non-zero one on, as ShortestDecimalText keeps them, and where the
+    // point falls among them.
+    std::uint64_t mantissa = 0;
+    int count = 0;
+    int pointPosition = 0;
+    bool anyDigit = false;
+    bool tooLong = false;
+    const auto takeDigits = [&](bool beforePoint) {
+        while (pos < text.size() && IsDigit(text[pos])) {
+            const auto digit = static_cast<unsigned>(text[pos] - '0');
+            ++pos;
+            anyDigit = true;
+            if (count == 0 && digit == 0) {
+                pointPosition -= beforePoint ? 0 : 1;
+                continue;
+            }
+            if (count == kMaxDigits) {
+                tooLong = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + digit;
+            ++count;
+            pointPosition += beforePoint ? 1 : 0;
+        }
+    };
+    takeDigits(true);
+    bool hasSeparator = false;
+    if (pos < text.size() && text[pos] == decimalSeparator) {
+        hasSeparator = true;
+        ++pos;
+        takeDigits(false);
+    }
+    if (pos == text.size() || text[pos] == ' ' || text[pos] == 'e' || text[pos] == 'E') {
+        return std::nullopt;
+    }
+    const Prefix* prefix = MatchPrefix(text.substr(pos));
+    if (prefix == nullptr || (hasSeparator && prefix == &kPrefixes[0])) {
+        return std::nullopt;
+    }
+    pos += prefix->letter.size();
+    if (!hasSeparator) {
+        takeDigits(false);
+    }
+    if (SkipSpaces(text, pos) != text.size() || !anyDigit || tooLong) {
+        return std::nullopt;
+    }
+    pointPosition += prefix->exponent;
+    // Zeros after the point carry nothing.
+    while (count > pointPosition && count > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --count;
+    }
+    if (count == 0) {
+        return negative ? -0.0 : 0.0;
+    }
+    // The decimal text: "0,000DDD", "DDD000" or "DD,D".
+    const int textDigits = pointPosition <= 0 ? 1 - pointPosition + count : std::max(pointPosition, count);
+    if (textDigits > kMaxDigits) {
+        return std::nullopt;
+    }
+    const int fractionDigits =
+        pointPosition <= 0 ? count - pointPosition : std::max(count - pointPosition, 0);
+    if (fractionDigits == 0) {
+        for (int i = count; i < pointPosition; ++i) {
+            mantissa *= 10;
+        }
+        const auto whole = static_cast<double>(mantissa);
+        return negative ? -whole : whole;
+    }
+    const extended::Extended scaled =
+        extended::Extended::FromInteger(mantissa) / extended::Extended::PowerOfTen(fractionDigits);
+    return (negative ? -scaled : scaled).ToDouble();
 }
 
 }  // namespace
@@ -150,9 +264,15 @@ std::string ShortestDecimalText(bool negative, std::string_view digits, std::ptr
 
 double ParseEngineeringNumber(std::string_view text, char decimalSeparator)
 {
-    // A plain number first, read in one pass: no text is both, since the notation needs a letter
-    // that a number has only as its separator, and EngineeringToDecimal reads that as the
-    // separator too.
+    // A short plain number first, then the notation read straight from its digits, then any other
+    // plain number: no text is both, since the notation needs a letter that a number has only as
+    // its separator, and EngineeringToDecimal reads that as the separator too.
+    if (const std::optional<double> plain = ParseShortPlainNumber(text, decimalSeparator)) {
+        return *plain;
+    }
+    if (const std::optional<double> value = ReadEngineeringValue(text, decimalSeparator)) {
+        return *value;
+    }
     if (const std::optional<double> plain = ParseNumberIfWellFormed(text, decimalSeparator)) {
         return *plain;
     }

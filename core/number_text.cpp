@@ -543,6 +543,14 @@ void ThrowInvalidNumberText(std::string_view text)
     throw NumberError(std::move(message));
 }
 
+std::optional<double> ParseShortPlainNumber(std::string_view text, char decimalSeparator) noexcept
+{
+    if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {
+        return value;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator)
 {
     if (double value = 0; ReadPlainNumber(text, decimalSeparator, value)) {

@@ -37,6 +37,12 @@ double ParseNumber(std::string_view text, char decimalSeparator);
 //   ParseNumberIfWellFormed("2.5", '.') -> 2.5      ParseNumberIfWellFormed("4k7", '.') -> nothing
 std::optional<double> ParseNumberIfWellFormed(std::string_view text, char decimalSeparator);
 
+// ParseNumber's one pass for the texts read most: an optional "-", then digits with an optional
+// separator and digits, nineteen digits at most, nothing else; the same double ParseNumber gives.
+// Nothing, with nothing read, for any other text ("+5", " 5", "1e3", ",5", twenty digits, "4k7").
+// Does not throw.
+std::optional<double> ParseShortPlainNumber(std::string_view text, char decimalSeparator) noexcept;
+
 // Throws the NumberError ParseNumber throws for a text that is no number, quoting it as given.
 [[noreturn]] void ThrowInvalidNumberText(std::string_view text);
 

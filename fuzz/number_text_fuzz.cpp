@@ -3,6 +3,9 @@
 //    "'TEXT' ist kein gültiger Gleitkommawert", or ArithmeticError "Gleitkommaüberlauf";
 //  - FormatResult of a finite double below 1e30 matches -?[0-9]+\.[0-9]{10}, and below 1e9 reads
 //    back within half a unit of the tenth decimal (plus the spacing of doubles there);
+//  - ParseImpedance gives finite parts, or the NumberError quoting the whole text, or the
+//    overflow; a text without "j", "@" and "∠" gives exactly what ParseNumber gives for it;
+//  - ParseEngineeringNumber gives the double of ParseNumber on EngineeringToDecimal's text;
 //  - a calculation run on arbitrary field texts ends normally or with a CalcError, nothing else.
 #include <cfloat>
 #include <cmath>
@@ -11,9 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/complex_network.h"
+#include "core/engineering_notation.h"
 #include "core/errors.h"
 #include "core/network_calc.h"
 #include "core/number_text.h"
@@ -43,6 +49,65 @@ void CheckParse(std::string_view text, char separator)
         if (error.message() != korvalin::kOverflowMessage) {
             Violated("only overflow from parsing", error.message());
         }
+    }
+}
+
+// ParseNumber's outcome as text: the bits of the value, or the message.
+template <typename Read> std::string Outcome(Read read)
+{
+    try {
+        const double value = read();
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return std::to_string(bits);
+    } catch (const korvalin::CalcError& error) {
+        return error.message();
+    }
+}
+
+void CheckImpedance(std::string_view text, char separator)
+{
+    const std::string expected = "'" + std::string(text) + "' ist kein gültiger Gleitkommawert";
+    try {
+        const korvalin::Impedance value = korvalin::ParseImpedance(text, separator, korvalin::Notation::Plain);
+        if (!std::isfinite(value.re) || !std::isfinite(value.im)) {
+            Violated("impedance parts are finite", text);
+        }
+    } catch (const korvalin::NumberError& error) {
+        if (error.message() != expected) {
+            Violated("impedance message quotes the whole text", error.message());
+        }
+    } catch (const korvalin::ArithmeticError& error) {
+        if (error.message() != korvalin::kOverflowMessage) {
+            Violated("only overflow from reading an impedance", error.message());
+        }
+    }
+    if (text.find_first_of("j@") == std::string_view::npos && text.find("\u2220") == std::string_view::npos) {
+        const std::string real = Outcome([&] { return korvalin::ParseNumber(text, separator); });
+        const std::string complex = Outcome([&] {
+            const korvalin::Impedance value = korvalin::ParseImpedance(text, separator, korvalin::Notation::Plain);
+            if (value.im != 0) {
+                Violated("a real text has no imaginary part", text);
+            }
+            return value.re;
+        });
+        if (real != complex) {
+            Violated("a real text reads as ParseNumber reads it", text);
+        }
+    }
+}
+
+void CheckEngineering(std::string_view text, char separator)
+{
+    const std::optional<std::string> decimal = korvalin::EngineeringToDecimal(text, separator);
+    if (!decimal) {
+        return;
+    }
+    const std::string direct = Outcome([&] { return korvalin::ParseEngineeringNumber(text, separator); });
+    const std::string throughText = Outcome([&] { return korvalin::ParseNumber(*decimal, separator); });
+    // The message quotes the text as given, the decimal's quotes the decimal: compare values only.
+    if (direct != throughText && throughText.find('\'') == std::string::npos) {
+        Violated("engineering text reads as its decimal text", text);
     }
 }
 
@@ -105,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char separator = (data[0] & 1) != 0 ? ',' : '.';
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     CheckParse(text, separator);
+    CheckImpedance(text, separator);
+    CheckEngineering(text, separator);
     if (size >= 1 + sizeof(double)) {
         double value = 0;
         std::memcpy(&value, data + 1, sizeof value);

@@ -78,12 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"LongSeparatorOption", {"--decimal-separator", ",", "star-to-delta", "1", "1", "1"}, 0, kDeltaOnes, ""},
         CliCase{"LongSeparatorWithEquals", {"--decimal-separator=,", "star-to-delta", "1", "1", "1"}, 0, kDeltaOnes, ""},
         CliCase{"EndOfOptions", {"-d", ",", "--", "delta-to-star", "2,5", "2,5", "5"}, 0, kStarCommaInput, ""},
-        // After the direction word nothing is an option any more.
+        // After the direction word nothing is an option any more; a failed call says so.
         CliCase{"OptionsAfterDirectionAreFieldTexts",
                 {"delta-to-star", "40", "60", "--help"},
                 1,
                 "",
-                "'--help' ist kein gültiger Gleitkommawert.\n"},
+                "'--help' ist kein gültiger Gleitkommawert.\n"
+                "Hinweis: Optionen stehen vor der Richtung ('--help' wurde als Wert gelesen).\n"},
         CliCase{"DashDashAfterDirectionIsAFieldText",
                 {"delta-to-star", "--", "60", "20"},
                 1,

@@ -42,6 +42,11 @@ TEST(EscapeForTerminalTest, EscapesControlsAndBrokenUtf8ByteByByteAndKeepsValidT
         {"truncated at the end", "1\xe2\x82", "1\\xe2\\x82"},
         {"truncated before ASCII", "\xe2\x82" "A", "\\xe2\\x82A"},
         {"valid right after a broken lead", "\xe2\xc3\xa9", "\\xe2\xc3\xa9"},
+        // Bidirectional formatting, which would make the terminal show the quote reordered.
+        {"right-to-left override", "\xe2\x80\xae" "04", "\\xe2\\x80\\xae04"},
+        {"embeddings and overrides", "\xe2\x80\xaa|\xe2\x80\xad", "\\xe2\\x80\\xaa|\\xe2\\x80\\xad"},
+        {"isolates", "\xe2\x81\xa6|\xe2\x81\xa9", "\\xe2\\x81\\xa6|\\xe2\\x81\\xa9"},
+        {"marks beside them stay", "\xe2\x80\x8f\xe2\x80\xa9\xe2\x81\xa5", "\xe2\x80\x8f\xe2\x80\xa9\xe2\x81\xa5"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeForTerminal(c.text), c.escaped) << c.name;
@@ -66,9 +71,9 @@ std::string Utf8(std::uint32_t codePoint)
             unit(0x80 | ((codePoint >> 6) & 0x3f)), unit(0x80 | (codePoint & 0x3f))};
 }
 
-// Every scalar value, between two letters: the controls become one "\xHH" per byte, every other
-// character, of any length, stays as it is.
-TEST(EscapeForTerminalTest, KeepsEveryCharacterButTheControls)
+// Every scalar value, between two letters: the controls and the bidirectional formatting
+// characters become one "\xHH" per byte, every other character, of any length, stays as it is.
+TEST(EscapeForTerminalTest, KeepsEveryCharacterButTheControlsAndBidiFormatting)
 {
     int wrong = 0;
     for (std::uint32_t codePoint = 0; codePoint <= 0x10ffff; ++codePoint) {
@@ -77,7 +82,8 @@ TEST(EscapeForTerminalTest, KeepsEveryCharacterButTheControls)
         }
         const std::string character = Utf8(codePoint);
         std::string expected = character;
-        if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f)) {
+        const bool bidi = (codePoint >= 0x202a && codePoint <= 0x202e) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+        if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f) || bidi) {
             expected.clear();
             for (const char byte : character) {
                 static constexpr char kHexDigits[] = "0123456789abcdef";

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "core/engineering_notation.h"
@@ -132,6 +134,50 @@ TEST(NotationTest, ValuesPastTheRangeFailAsTheirDecimalWouldQuotingTheTextAsGive
     // 10^400 is a number, only too large for a double.
     EXPECT_THROW(ParseEngineeringNumber("1" + std::string(397, '0') + "k", '.'), korvalin::ArithmeticError);
     EXPECT_EQ(ParseEngineeringNumber("0." + std::string(400, '0') + "1T", '.'), 0.0);
+}
+
+// The notation is read straight from its digits for short texts and through its decimal text for
+// long ones: on random texts, zeros before, inside and after the digits, every letter, both
+// separators, signs and spaces, up to thirty digits, both give the double of the decimal text.
+TEST(NotationTest, RandomTextsReadAsTheirDecimalText)
+{
+    std::mt19937_64 engine(28);
+    const std::vector<std::string> letters = {"R", "m", "u", "\u00b5", "\u03bc", "k", "K", "M", "G", "T"};
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<int> length(0, 15);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> choice(0, 7);
+    const auto digits = [&] {
+        std::string text;
+        const int count = length(engine) % (choice(engine) == 0 ? 16 : 5);
+        for (int i = 0; i < count; ++i) {
+            // Zeros often, so that leading and trailing zeros are common.
+            text += static_cast<char>('0' + (choice(engine) < 3 ? 0 : digit(engine)));
+        }
+        return text;
+    };
+    int read = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const char separator = choice(engine) < 4 ? '.' : ',';
+        std::string text = choice(engine) == 0 ? " " : "";
+        text += choice(engine) == 0 ? "-" : choice(engine) == 0 ? "+" : "";
+        text += digits();
+        if (choice(engine) < 3) {
+            text += separator + digits() + letters[letter(engine)];
+        } else {
+            text += letters[letter(engine)] + digits();
+        }
+        text += choice(engine) == 0 ? "  " : "";
+        const std::optional<std::string> decimal = EngineeringToDecimal(text, separator);
+        if (!decimal) {
+            EXPECT_THROW(ParseEngineeringNumber(text, separator), NumberError) << text;
+            continue;
+        }
+        const double expected = ParseNumber(*decimal, separator);
+        ASSERT_TRUE(SameBits(ParseEngineeringNumber(text, separator), expected)) << text << " -> " << *decimal;
+        ++read;
+    }
+    EXPECT_GT(read, 100000);
 }
 
 TEST(NotationTest, ShortestDecimalTextPlacesThePointAndDropsZeros)

@@ -23,8 +23,11 @@ const NAMES = Object.fromEntries(Object.entries(FIELD).map(([name, field]) => [f
 const DELTA = ['Rd1', 'Rd2', 'Rd3'].map((name) => FIELD[name]);
 const STAR = ['Rs1', 'Rs2', 'Rs3'].map((name) => FIELD[name]);
 
-// The tool writes control characters of a message escaped, so that input cannot drive a terminal.
-const Escaped = (text) => text.replace(/[\x00-\x1f\x7f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
+// The tool writes control characters and bidirectional formatting characters of a message escaped,
+// byte by byte of their UTF-8, so that input cannot drive a terminal or reorder what it shows.
+const Escaped = (text) =>
+  text.replace(/[\x00-\x1f\x7f\u202a-\u202e\u2066-\u2069]/g, (c) =>
+    [...Buffer.from(c, 'utf8')].map((byte) => '\\x' + byte.toString(16).padStart(2, '0')).join(''));
 
 // One network through the page's form; the results it wrote and its message, if any.
 function PageRun(separator, direction, texts) {
