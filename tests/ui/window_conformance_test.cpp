@@ -9,11 +9,13 @@
 //
 // KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QClipboard>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/error_box.h"
@@ -188,9 +191,17 @@ public:
         const auto text = [](const QJsonValue& value) {
             const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"v", value}}).toJson(QJsonDocument::Compact));
             const QString inner = json.mid(5, json.size() - 6);
-            return (inner.size() > 120 ? inner.left(60) + QStringLiteral("...") + inner.right(40) : inner).toStdString();
+            return (inner.size() > 120 ? inner.left(60) + QStringLiteral("...(%1 characters)...").arg(inner.size()) +
+                                             inner.right(40)
+                                       : inner)
+                .toStdString();
         };
-        for (const QString& key : expected.keys()) {
+        // In the order of the state line, so that the first difference named is the first cause.
+        const QStringList keys = {"fields", "direction", "total", "focus", "default", "caret", "box", "copied", "closed"};
+        if (QStringList sorted = keys; sorted.sort(), sorted != expected.keys()) {
+            return "the state line has other properties: " + line;
+        }
+        for (const QString& key : keys) {
             if (key == QLatin1String("fields")) {
                 const QJsonObject shownFields = shown.value(key).toObject();
                 for (const QString& name : expectedFields.keys()) {
@@ -271,6 +282,46 @@ private:
     WindowFixture& window_;
 };
 
+// Runs a user's action; a modal box that comes up meanwhile runs its own event loop inside the
+// action, so it is met from a timer there: the first one, when the form opened a box (`expected`),
+// goes to `answer`, which must close it; any other (a box the window opened by itself, or one
+// that `answer` left open) is recorded and closed, so that the test fails instead of waiting for
+// a user. Returns what went wrong, or an empty text.
+std::string WithBoxes(const std::function<void()>& action, bool expected, const std::function<void(QMessageBox*)>& answer)
+{
+    bool answered = false;
+    bool inside = false;
+    std::string failure;
+    QTimer guard;
+    guard.setInterval(10);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || inside) {
+            return;
+        }
+        auto* message = qobject_cast<QMessageBox*>(box);
+        if (expected && !answered && message != nullptr) {
+            answered = true;
+            inside = true;
+            answer(message);
+            inside = false;
+            return;
+        }
+        if (failure.empty()) {
+            failure = "a box the form did not open: " +
+                      (message != nullptr ? message->text().left(80).toStdString() : box->objectName().toStdString());
+        }
+        box->done(QDialog::Rejected);
+    });
+    guard.start();
+    action();
+    guard.stop();
+    if (failure.empty() && expected && !answered) {
+        failure = "no error box opened";
+    }
+    return failure;
+}
+
 struct Totals {
     int actions = 0;
     int boxes = 0;
@@ -298,19 +349,11 @@ std::string RunScript(std::uint32_t seed, Totals& totals)
     };
     for (std::size_t index = 0; index < script.size() && difference.empty(); ++index) {
         step(index);
-        if (!reference.BoxOpen()) {
-            window.Do(script.at(index));
-            difference = window.Difference(reference.StateJson());
-            continue;
-        }
-        // The action opens the error box, whose own event loop runs until OK: the actions in the
-        // box are done and checked from inside it.
-        ++totals.boxes;
-        const std::string failure = AnswerModalBox([&] { window.Do(script.at(index)); }, [&](QWidget* shown) {
-            auto* box = qobject_cast<QMessageBox*>(shown);
-            if (box == nullptr) {
-                return;  // left open: the watchdog fails the test
-            }
+        // An action that opens the error box returns only once the box is closed: the actions in
+        // the box are done and checked from inside it.
+        const bool opensBox = reference.BoxOpen();
+        totals.boxes += opensBox ? 1 : 0;
+        const std::string failure = WithBoxes([&] { window.Do(script.at(index)); }, opensBox, [&](QMessageBox* box) {
             difference = window.Difference(reference.StateJson());
             while (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "copy") {
                 step(++index);
@@ -321,9 +364,15 @@ std::string RunScript(std::uint32_t seed, Totals& totals)
                 step(++index);
             }
             ShownWindow::Act(box, "confirm");
-        }).toStdString();
+        });
         if (!failure.empty()) {
             difference = failure;
+        }
+        if (!opensBox) {
+            if (difference.empty()) {
+                difference = window.Difference(reference.StateJson());
+            }
+            continue;
         }
         if (!difference.empty() || reference.BoxOpen()) {
             break;  // a difference, or the script ended with the box open
