@@ -211,8 +211,8 @@ QPushButton* MakeButton(const ControlLayout& layout, QWidget* parent)
     auto* button = new QPushButton(FromUtf8(layout.text), parent);
     button->setIcon(korvalin::ui::GlyphIcon(form::GlyphOf(layout.focusControl)));
     // The default-button frame shows the button Enter clicks (ShowDefaultButton), and Enter itself
-    // never reaches a button (ForwardKey). Not Qt's auto-default, which takes the frame from a
-    // button that loses the focus, also to the error box, where Enter would still click it.
+    // never reaches a button (ForwardKey). Not Qt's auto-default: that takes the frame from a button
+    // whenever it loses the focus, to the error box as well, and gives it back by itself.
     button->setAutoDefault(false);
     return button;
 }
@@ -289,13 +289,14 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
 
 TForm1::~TForm1()
 {
-    // Deleting the controls moves the focus; no event may reach the store from controls that are
-    // already gone.
+    // Deleting the controls moves the focus and may send signals; the store is gone by then, so
+    // nothing may reach it any more.
     for (QLineEdit* edit : edits_) {
         static_cast<EditField*>(edit)->clicked = nullptr;
     }
-    for (QObject* child : findChildren<QWidget*>()) {
+    for (QObject* child : findChildren<QObject*>()) {
         child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
     }
     disconnect(qApp, nullptr, this, nullptr);
 }

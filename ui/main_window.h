@@ -30,11 +30,12 @@ class RadioGroup;
 // "Berechnen" and "Löschen", and the optional bridge total with R4, R5 and Rges (Edit7-Edit9).
 //
 // What the window does is decided by form/ (form/update.h): the window holds a form::Store, turns
-// every user action into one form::Event and draws what the store hands back. It listens only to
-// signals that the user's own actions send (textEdited, clicked, focus-in events), so drawing the
-// state never comes back as an event. The store enters every event through RunGuarded, so nothing
-// thrown unwinds through Qt's event dispatch; a failed calculation is shown by the reporter and the
-// window carries on.
+// every user action into one form::Event and draws what the store hands back. What its own drawing
+// echoes (a direction item or the check box set, the focus moved) reaches the store as an event
+// to the state it already holds, which changes nothing; a text the drawing set is told from the
+// user's by being the state's already (ConnectHandlers). The store enters every event through
+// RunGuarded, so nothing thrown unwinds through Qt's event dispatch; a failed calculation is shown
+// by the reporter and the window carries on.
 class TForm1 final : public QWidget, private korvalin::form::WindowView {
     Q_OBJECT
 
@@ -106,7 +107,7 @@ private:
     QScrollBar* horizontalBar_ = nullptr;
     QSize viewport_;  // the part of the window that shows the content
     std::vector<std::pair<QWidget*, QRect>> windowControls_;  // the window's own children, as designed
-    // Last, so that the controls it draws exist before it and the first drawing in the constructor.
+    // The window's state and what follows each event (form/store.h): the one copy there is.
     korvalin::form::Store store_;
 };
 
