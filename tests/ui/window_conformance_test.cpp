@@ -7,7 +7,9 @@
 // and what Ctrl+C in it put on the clipboard, and whether the window is closed. A window that
 // decides anything itself differs somewhere.
 //
-// KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it.
+// KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it;
+// KORVALIN_CONFORMANCE_SCRIPT=FILE runs the actions in FILE instead (one a line, as
+// `form_script --generate SEED COUNT` prints them, or as another view's test reported them).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -91,13 +93,16 @@ public:
         return window_.form.isActiveWindow() ? QApplication::focusWidget() : window_.form.focusWidget();
     }
 
-    std::string NameOf(const QWidget* widget) const
+    // The control's name in the state line. The direction selector is one control there; here it
+    // has one per item, and the form's focus in it is on the selected item (form::TabStopItem).
+    std::string NameOf(const QWidget* widget, const form::WindowState& state) const
     {
         if (widget == nullptr) {
             return "none";
         }
         if (widget->parentWidget() == window_.control("RadioGroup1")) {
-            return "RadioGroup1";
+            const int tabStop = static_cast<int>(form::TabStopItem(state));
+            return widget == Item(tabStop) ? "RadioGroup1" : "RadioGroup1 item " + std::to_string(1 - tabStop);
         }
         for (const form::ControlLayout& layout : form::kControls) {
             if (layout.focusControl != form::Control::None && widget->objectName().toStdString() == layout.name) {
@@ -110,7 +115,7 @@ public:
     // The state line of what the window shows, in the reference's terms; `clickedCaret`: the
     // reference only knows that the mouse placed the cursor, so the caret is "click" when nothing
     // is selected.
-    QJsonObject State(bool clickedCaret) const
+    QJsonObject State(bool clickedCaret, const form::WindowState& state) const
     {
         QJsonObject fields;
         for (int number = 1; number <= static_cast<int>(korvalin::kFieldCount); ++number) {
@@ -135,7 +140,7 @@ public:
             }
         }
         QJsonValue caret = QJsonValue::Null;
-        if (auto* edit = qobject_cast<QLineEdit*>(Focused()); edit != nullptr && NameOf(edit) != "none") {
+        if (auto* edit = qobject_cast<QLineEdit*>(Focused()); edit != nullptr && NameOf(edit, state) != "none") {
             const QString text = edit->text();
             const int cursor = edit->cursorPosition();
             int anchor = cursor;
@@ -157,7 +162,7 @@ public:
         return {{"fields", fields},
                 {"direction", direction},
                 {"total", window_.control<QCheckBox>("Rges_CheckBox1")->isChecked()},
-                {"focus", QString::fromStdString(NameOf(Focused()))},
+                {"focus", QString::fromStdString(NameOf(Focused(), state))},
                 {"default", defaults.isEmpty() ? QStringLiteral("none") : defaults.join(QLatin1Char('+'))},
                 {"caret", caret},
                 {"box", box},
@@ -167,8 +172,9 @@ public:
 
     // The first property in which the window differs from the reference's state line, or an
     // empty text.
-    std::string Difference(const std::string& line) const
+    std::string Difference(const conformance::Reference& reference) const
     {
+        const std::string line = reference.StateJson();
         QJsonObject expected = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
         if (expected.isEmpty()) {
             return "the reference's line is no JSON object: " + line;
@@ -184,7 +190,7 @@ public:
         expected.insert("fields", expectedFields);
         const QJsonValue expectedCaret = expected.value("caret");
         const bool clicked = expectedCaret.isObject() && expectedCaret.toObject().value("cursor").isString();
-        const QJsonObject shown = State(clicked);
+        const QJsonObject shown = State(clicked, reference.State());
         if (expected.value("closed").toBool() && shown.value("closed").toBool()) {
             return {};  // nothing more to see
         }
@@ -328,16 +334,15 @@ struct Totals {
 };
 
 // Runs one script; the first difference with the script up to it, or an empty text.
-std::string RunScript(std::uint32_t seed, Totals& totals)
+std::string RunScript(const std::vector<std::string>& script, const std::string& name, Totals& totals)
 {
-    const std::vector<std::string> script = conformance::GenerateScript(seed, kActionsPerScript);
     korvalin::app::MessageBoxReporter errorBox(QStringLiteral("korvalin"));
     QApplication::clipboard()->clear();
     WindowFixture fixture(&errorBox);
     const ShownWindow window(fixture);
     conformance::Reference reference('.');
     std::string done;
-    std::string difference = window.Difference(reference.StateJson());
+    std::string difference = window.Difference(reference);
     const auto step = [&](std::size_t index) {
         const std::string& line = script.at(index);
         done += "  " + std::to_string(index + 1) + ". " +
@@ -354,11 +359,11 @@ std::string RunScript(std::uint32_t seed, Totals& totals)
         const bool opensBox = reference.BoxOpen();
         totals.boxes += opensBox ? 1 : 0;
         const std::string failure = WithBoxes([&] { window.Do(script.at(index)); }, opensBox, [&](QMessageBox* box) {
-            difference = window.Difference(reference.StateJson());
+            difference = window.Difference(reference);
             while (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "copy") {
                 step(++index);
                 ShownWindow::Act(box, "copy");
-                difference = window.Difference(reference.StateJson());
+                difference = window.Difference(reference);
             }
             if (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "confirm") {
                 step(++index);
@@ -370,7 +375,7 @@ std::string RunScript(std::uint32_t seed, Totals& totals)
         }
         if (!opensBox) {
             if (difference.empty()) {
-                difference = window.Difference(reference.StateJson());
+                difference = window.Difference(reference);
             }
             continue;
         }
@@ -385,13 +390,13 @@ std::string RunScript(std::uint32_t seed, Totals& totals)
             }
         }
         if (difference.empty()) {
-            difference = window.Difference(reference.StateJson());
+            difference = window.Difference(reference);
         }
     }
     if (difference.empty()) {
         return {};
     }
-    return "seed " + std::to_string(seed) + ": " + difference + "\nafter\n" + done;
+    return name + ": " + difference + "\nafter\n" + done;
 }
 
 }  // namespace
@@ -402,6 +407,20 @@ class ConformanceTest : public QObject {
 private slots:
     void window_shows_the_form_state_after_every_action()
     {
+        Totals totals;
+        if (const QString path = qEnvironmentVariable("KORVALIN_CONFORMANCE_SCRIPT"); !path.isEmpty()) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+            std::vector<std::string> script;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty()) {
+                    script.push_back(line.toStdString());
+                }
+            }
+            const std::string failure = RunScript(script, path.toStdString(), totals);
+            QVERIFY2(failure.empty(), failure.c_str());
+            return;
+        }
         std::vector<std::uint32_t> seeds;
         if (qEnvironmentVariableIsSet("KORVALIN_CONFORMANCE_SEED")) {
             seeds.push_back(static_cast<std::uint32_t>(qEnvironmentVariableIntValue("KORVALIN_CONFORMANCE_SEED")));
@@ -410,9 +429,9 @@ private slots:
                 seeds.push_back(seed);
             }
         }
-        Totals totals;
         for (const std::uint32_t seed : seeds) {
-            const std::string failure = RunScript(seed, totals);
+            const std::string failure = RunScript(conformance::GenerateScript(seed, kActionsPerScript),
+                                                  "seed " + std::to_string(seed), totals);
             QVERIFY2(failure.empty(), failure.c_str());
         }
         qInfo("%zu scripts, %d actions, %d error boxes", seeds.size(), totals.actions, totals.boxes);
