@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QClipboard>
+#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -243,7 +243,7 @@ public:
         } else if (verb == "backtab") {
             QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
         } else if (verb == "key") {
-            QStringList words = QString::fromStdString(rest).split(QLatin1Char(' '));
+            const QStringList words = QString::fromStdString(rest).split(QLatin1Char(' '));
             static const QHash<QString, Qt::Key> kKeys = {{"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
                                                           {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
                                                           {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right}};
