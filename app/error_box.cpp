@@ -19,38 +19,30 @@
 namespace korvalin::app {
 namespace {
 
-constexpr char16_t kFirstStrongIsolate = u'\u2068';
-constexpr char16_t kPopDirectionalIsolate = u'\u2069';
-// The text as the box shows it, and the positions of the isolate marks the box added to it.
-struct ShownText {
-    QString text;
-    QList<qsizetype> addedMarks;
-};
-
-// What the box shows of an error (form::ErrorBoxFor): the quoted field text isolated, so that
-// direction marks typed into a field turn only that text around.
-ShownText Compose(const form::MessageParts& parts)
+// A position in the shown text, as the form counts it: in characters (code points), where Qt
+// counts UTF-16 units.
+std::size_t CharactersBefore(const QString& text, qsizetype position)
 {
-    ShownText shown;
-    shown.text = QString::fromStdString(parts.before);
-    if (parts.hasQuote) {
-        shown.addedMarks.append(shown.text.size());
-        shown.text += QChar(kFirstStrongIsolate);
-        shown.text += QString::fromStdString(parts.quoted);
-        shown.addedMarks.append(shown.text.size());
-        shown.text += QChar(kPopDirectionalIsolate);
-        shown.text += QString::fromStdString(parts.after);
+    std::size_t characters = 0;
+    for (qsizetype at = 0; at < position && at < text.size(); ++at) {
+        if (!text.at(at).isLowSurrogate()) {
+            ++characters;
+        }
     }
-    return shown;
+    return characters;
 }
 
-// The message's text in the box: wraps anywhere, selectable with the mouse, never focused (the
-// keyboard stays with OK). Copying a selection leaves out the isolate marks the box added.
+// The message's text in the box (form::ShownText: the quoted field text between isolate marks, so
+// that direction marks typed into a field turn only that text around): wraps anywhere, selectable
+// with the mouse, never focused (the keyboard stays with OK). Whatever copies from it copies what
+// form::CopiedFromErrorBox says.
 class MessageText final : public QTextEdit {
 public:
-    MessageText(const ShownText& shown, const QFont& font, int width, QWidget* parent)
-        : QTextEdit(parent), addedMarks_(shown.addedMarks)
+    MessageText(const form::ErrorBoxContent& content, const QFont& font, int widest, QWidget* parent)
+        : QTextEdit(parent), content_(content)
     {
+        const QString shown = QString::fromStdString(form::ShownText(content));
+        const int width = std::min(QFontMetrics(font).horizontalAdvance(shown) + 1, widest);
         setFont(font);
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -64,7 +56,7 @@ public:
         document()->setDefaultTextOption(TextOption());
         setLineWrapMode(QTextEdit::FixedPixelWidth);
         setLineWrapColumnOrWidth(width);
-        setPlainText(shown.text);
+        setPlainText(shown);
         document()->setTextWidth(width);
         setFixedSize(width, static_cast<int>(std::ceil(document()->size().height())));
     }
@@ -77,31 +69,25 @@ public:
         return option;
     }
 
-    // The selected text without the marks the box added; empty when nothing is selected.
-    [[nodiscard]] QString SelectedText() const
+    // What Ctrl+C copies: the selection without the box's isolate marks, or the whole message.
+    [[nodiscard]] QString Copied() const
     {
         const QTextCursor cursor = textCursor();
-        QString selected;
         const QString plain = toPlainText();
-        for (qsizetype index = cursor.selectionStart(); index < cursor.selectionEnd() && index < plain.size();
-             ++index) {
-            if (!addedMarks_.contains(index)) {
-                selected += plain.at(index);
-            }
-        }
-        return selected;
+        return QString::fromStdString(form::CopiedFromErrorBox(content_, CharactersBefore(plain, cursor.selectionStart()),
+                                                               CharactersBefore(plain, cursor.selectionEnd())));
     }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override
     {
         auto* mime = new QMimeData;
-        mime->setText(SelectedText());
+        mime->setText(Copied());
         return mime;
     }
 
 private:
-    QList<qsizetype> addedMarks_;
+    form::ErrorBoxContent content_;
 };
 
 class ErrorBox final : public QMessageBox {
@@ -121,12 +107,8 @@ public:
         const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
         const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
         const QFont font = label->font();
-        const QFontMetrics metrics(font);
-        // About sixty characters a line, but never more than half the screen.
-        const int widest = std::max(100, std::min(metrics.averageCharWidth() * 60, available.width() / 2));
-        const ShownText shown = Compose(content.shown);
-        const int width = std::min(metrics.horizontalAdvance(shown.text) + 1, widest);
-        text_ = new MessageText(shown, font, width, this);
+        const int widest = form::ErrorBoxTextWidth(QFontMetrics(font).averageCharWidth(), available.width());
+        text_ = new MessageText(content, font, widest, this);
         layout()->replaceWidget(label, text_);
         label->hide();
     }
@@ -135,10 +117,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
-            // A selection is copied as selected; otherwise the whole message, also the part a
-            // shortened text does not show.
-            const QString selected = text_ != nullptr ? text_->SelectedText() : QString();
-            QGuiApplication::clipboard()->setText(selected.isEmpty() ? message_ : selected);
+            QGuiApplication::clipboard()->setText(text_ != nullptr ? text_->Copied() : message_);
             event->accept();
             return;
         }

@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -40,8 +43,6 @@ using korvalin::ui::RadioGroup;
 namespace form = korvalin::form;
 
 namespace {
-
-const QColor kWhite(255, 255, 255);
 
 QString FromUtf8(std::string_view text)
 {
@@ -117,9 +118,9 @@ protected:
         const QFontMetrics metrics(font());
         const int lineY = metrics.height() / 2;
         const QRect frame = rect().adjusted(0, lineY, -2, -2);
-        painter.setPen(QColor(128, 128, 128));
+        painter.setPen(ToQColor(form::kGroupFrameShadow));
         painter.drawRect(frame);
-        painter.setPen(kWhite);
+        painter.setPen(ToQColor(form::kGroupFrameHighlight));
         painter.drawRect(frame.translated(1, 1));
         const QRect caption(form::kGroupCaptionInset, 0, metrics.horizontalAdvance(title()) + form::kGroupCaptionPadding,
                             metrics.height());
@@ -129,27 +130,59 @@ protected:
     }
 };
 
-// Focus reasons as the window's rules know them.
-korvalin::form::FocusReason ReasonOf(Qt::FocusReason reason)
+// Focus reasons as the form knows them.
+form::FocusReason ReasonOf(Qt::FocusReason reason)
 {
     switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        return korvalin::form::FocusReason::Keyboard;
+        return form::FocusReason::Keyboard;
     case Qt::OtherFocusReason:
-        return korvalin::form::FocusReason::Program;
+        return form::FocusReason::Program;
     case Qt::MouseFocusReason:
-        return korvalin::form::FocusReason::Mouse;
+        return form::FocusReason::Mouse;
     default:
-        return korvalin::form::FocusReason::WindowActivation;
+        return form::FocusReason::WindowActivation;
     }
 }
 
-// An edit field that selects its whole text when the window's rules say so for the way the focus
-// came (by keyboard or from the program: typing replaces the value; a mouse click places the
-// cursor where it points). The selection keeps the cursor at the start, so a long value stays
-// readable from its first digit.
+// Positions in a text: Qt counts UTF-16 units, the form characters (code points).
+std::size_t CharactersBefore(const QString& text, int position)
+{
+    std::size_t characters = 0;
+    for (int at = 0; at < position && at < text.size(); ++at) {
+        if (!text.at(at).isLowSurrogate()) {
+            ++characters;
+        }
+    }
+    return characters;
+}
+
+int PositionOf(const QString& text, std::size_t characters)
+{
+    int position = 0;
+    for (std::size_t counted = 0; counted < characters && position < text.size(); ++counted) {
+        position += text.at(position).isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    }
+    return position;
+}
+
+// Shows a caret of the form: the cursor at caret.cursor, the selection reaching to caret.anchor.
+void ShowCaret(QLineEdit* edit, const form::Caret& caret)
+{
+    const QString text = edit->text();
+    const int cursor = PositionOf(text, caret.cursor);
+    const int anchor = PositionOf(text, caret.anchor);
+    if (cursor == anchor) {
+        edit->setCursorPosition(cursor);
+    } else {
+        edit->setSelection(anchor, cursor - anchor);
+    }
+}
+
+// An edit field that tells the window where a mouse click put its cursor: the focus comes before
+// the press is handled, the cursor only after it.
 class EditField final : public QLineEdit {
 public:
     EditField(const QString& text, QWidget* parent) : QLineEdit(parent)
@@ -161,41 +194,26 @@ public:
         setText(text);
     }
 
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusInEvent(event);
-        if (korvalin::form::SelectsTextOnEntry(ReasonOf(event->reason()))) {
-            const int length = static_cast<int>(text().size());
-            setSelection(length, -length);
-        }
-    }
-};
-
-// A button that leaves Enter to the window: Qt's own button clicks itself on Enter whatever
-// modifier is held, while the window's rules click a focused button on a plain Enter only.
-class WindowButton final : public QPushButton {
-public:
-    WindowButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+    std::function<void(std::size_t cursor)> clicked;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
+    void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            event->ignore();  // on to the window
-            return;
+        QLineEdit::mousePressEvent(event);
+        if (clicked) {
+            clicked(CharactersBefore(text(), cursorPosition()));
         }
-        QPushButton::keyPressEvent(event);
     }
 };
 
 QPushButton* MakeButton(const ControlLayout& layout, QWidget* parent)
 {
-    auto* button = new WindowButton(FromUtf8(layout.text), parent);
+    auto* button = new QPushButton(FromUtf8(layout.text), parent);
     button->setIcon(korvalin::ui::GlyphIcon(form::GlyphOf(layout.focusControl)));
-    // The default-button frame follows the focused button (ShowDefaultButton), as it does where a
-    // focused button takes Enter.
-    button->setAutoDefault(true);
+    // The default-button frame shows the button Enter clicks (ShowDefaultButton), and Enter itself
+    // never reaches a button (ForwardKey). Not Qt's auto-default: that takes the frame from a button
+    // whenever it loses the focus, to the error box as well, and gives it back by itself.
+    button->setAutoDefault(false);
     return button;
 }
 
@@ -251,7 +269,7 @@ QWidget* MakeControl(const ControlLayout& layout, QWidget* parent)
 }  // namespace
 
 TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), reporter_(reporter), state_(form::StartState(form::UserDecimalSeparator()))
+    : QWidget(parent), store_(form::StartState(form::UserDecimalSeparator()), *this, reporter)
 {
     setObjectName(QStringLiteral("Form1"));
     korvalin::ui::InstallAccessibleRoles();
@@ -265,14 +283,21 @@ TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
     PlaceOnScreen();
     CreateControls();
     UpdateScrolling();
-    Render();
+    store_.DrawAll();
     ConnectHandlers();
 }
 
 TForm1::~TForm1()
 {
-    // Deleting the controls moves the focus; the window's state must not follow it into buttons
-    // that are already gone.
+    // Deleting the controls moves the focus and may send signals; the store is gone by then, so
+    // nothing may reach it any more.
+    for (QLineEdit* edit : edits_) {
+        static_cast<EditField*>(edit)->clicked = nullptr;
+    }
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
+    }
     disconnect(qApp, nullptr, this, nullptr);
 }
 
@@ -299,7 +324,7 @@ void TForm1::CreateControls()
     for (QScrollBar* bar : {verticalBar_, horizontalBar_}) {
         bar->hide();
         bar->setFocusPolicy(Qt::NoFocus);
-        bar->setSingleStep(form::kLargeFontPixels);  // a line of the large font per step
+        bar->setSingleStep(form::kScrollLinePixels);
         connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollContent(); });
     }
     const auto find = [&controls]<typename Widget>(Widget*& member, const char* name) {
@@ -341,23 +366,33 @@ void TForm1::CreateControls()
     // Tab order: the direction (its two items), then the window's focus order.
     QWidget* previous = RadioGroup1->item(1);
     setTabOrder(RadioGroup1->item(0), previous);
+    const form::WindowState start = form::StartState('.');
     for (const Control control : form::kTabOrder) {
         if (control != Control::RadioGroup1) {
-            QWidget* next = Widget(control);
+            QWidget* next = Widget(start, control);
             setTabOrder(previous, next);
             previous = next;
         }
     }
+    // Every control's keys and focus go to the form first (eventFilter).
+    for (int item = 0; item < 2; ++item) {
+        RadioGroup1->item(item)->installEventFilter(this);
+    }
+    for (const Control control : form::kTabOrder) {
+        if (control != Control::RadioGroup1) {
+            Widget(start, control)->installEventFilter(this);
+        }
+    }
 }
 
-QWidget* TForm1::Widget(Control control) const
+QWidget* TForm1::Widget(const form::WindowState& state, Control control) const
 {
     if (const std::optional<Field> field = form::FieldOf(control)) {
         return edits_.at(static_cast<std::size_t>(*field));
     }
     switch (control) {
     case Control::RadioGroup1:
-        return RadioGroup1->item(static_cast<int>(state_.direction));
+        return RadioGroup1->item(static_cast<int>(form::TabStopItem(state)));
     case Control::BitBtn1:
         return BitBtn1;
     case Control::BitBtn2:
@@ -371,7 +406,7 @@ QWidget* TForm1::Widget(Control control) const
     }
 }
 
-Control TForm1::ControlOf(const QWidget* widget) const
+Control TForm1::ControlOf(const QObject* widget) const
 {
     if (widget == nullptr) {
         return Control::None;
@@ -380,60 +415,102 @@ Control TForm1::ControlOf(const QWidget* widget) const
         return Control::RadioGroup1;
     }
     for (const Control control : form::kTabOrder) {
-        if (control != Control::RadioGroup1 && Widget(control) == widget) {
+        if (control != Control::RadioGroup1 && Widget(store_.State(), control) == widget) {
             return control;
         }
     }
     return Control::None;
 }
 
-template <typename Sender, typename Signal, typename Handler>
-void TForm1::ConnectGuarded(Sender* sender, Signal signal, Handler handler)
-{
-    connect(sender, signal, this, [this, handler](auto... arguments) {
-        korvalin::ui::RunGuarded(reporter_, [&] { handler(arguments...); });
-    });
-}
-
 void TForm1::ConnectHandlers()
 {
-    ConnectGuarded(BitBtn1, &QPushButton::clicked, [this](bool) { Apply(form::ClickButton(state_, Control::BitBtn1)); });
-    ConnectGuarded(BitBtn2, &QPushButton::clicked, [this](bool) { BitBtn2Click(); });
-    ConnectGuarded(BitBtn3, &QPushButton::clicked, [this](bool) { BitBtn3Click(); });
-    ConnectGuarded(RadioGroup1, &RadioGroup::itemSelected, [this](int) { RadioGroup1Click(); });
-    ConnectGuarded(Rges_CheckBox1, &QCheckBox::toggled, [this](bool) { Rges_CheckBox1Click(); });
+    // The store keeps a step's state before it draws, so what the drawing echoes back (a direction
+    // item or the check box set, the focus moved) is an event to the state it already has and
+    // changes nothing. Only a text needs telling apart: drawn, it equals the state's; any other
+    // change (typing, pasting, a screen reader writing the field) is the user's.
+    for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
+        connect(static_cast<QPushButton*>(Widget(store_.State(), button)), &QPushButton::clicked, this,
+                [this, button] { store_.Dispatch(form::ClickButton{button}); });
+    }
+    connect(RadioGroup1, &RadioGroup::itemSelected, this,
+            [this](int index) { store_.Dispatch(form::SelectDirection{static_cast<korvalin::Direction>(index)}); });
+    connect(Rges_CheckBox1, &QCheckBox::toggled, this,
+            [this](bool checked) { store_.Dispatch(form::SetTotalOption{checked}); });
     for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-        // Every change of a field's text, by the user or by anyone else, except the window's own
-        // rendering, reaches the state the next calculation reads.
-        ConnectGuarded(edits_.at(index), &QLineEdit::textChanged, [this, index](const QString& text) {
-            if (!drawing_) {
-                Apply(form::EditText(state_, static_cast<Field>(index), text.toStdString()));
+        QLineEdit* edit = edits_.at(index);
+        const auto field = static_cast<Field>(index);
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, field](const QString& text) {
+            std::string changed = text.toStdString();
+            if (changed != store_.State().field(field).text) {
+                store_.Dispatch(form::EditText{field, std::move(changed), CharactersBefore(text, edit->cursorPosition())});
             }
         });
+        static_cast<EditField*>(edit)->clicked = [this, edit](std::size_t cursor) {
+            store_.Dispatch(form::MoveFocus{ControlOf(edit), form::FocusReason::Mouse, cursor});
+        };
     }
-    ConnectGuarded(qApp, &QApplication::focusChanged, [this](QWidget* /*old*/, QWidget* now) {
-        const Control control = ControlOf(now);
-        // The focus leaving for the error box or another window is no move within the window.
-        if (control != Control::None && !drawing_) {
-            Apply(form::MoveFocus(state_, control));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) { ShowFocused(now); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A click into a field reports itself once the press has placed the cursor (EditField).
+        if (reason != Qt::MouseFocusReason || form::FieldOf(ControlOf(watched)) == std::nullopt) {
+            store_.Dispatch(form::MoveFocus{ControlOf(watched), ReasonOf(reason), 0});
         }
-        ShowFocused(now);
-    });
+        break;
+    }
+    case QEvent::KeyPress:
+        if (ForwardKey(watched, *static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::Apply(const form::WindowState& next)
+bool TForm1::ForwardKey(QObject* watched, const QKeyEvent& event)
 {
-    form::ShowEvent(state_, next, *this, reporter_);
-}
-
-void TForm1::Keep(const form::WindowState& state)
-{
-    state_ = state;
-}
-
-void TForm1::Draw()
-{
-    Render();
+    form::Key key = form::Key::Enter;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:  // on the numeric keypad
+        key = form::Key::Enter;
+        break;
+    case Qt::Key_Escape:
+        key = form::Key::Escape;
+        break;
+    case Qt::Key_Up:
+        key = form::Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = form::Key::Down;
+        break;
+    case Qt::Key_Left:
+        key = form::Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = form::Key::Right;
+        break;
+    default:
+        return false;
+    }
+    const Qt::KeyboardModifiers held = event.modifiers();
+    const form::Modifiers modifiers{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                                    held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier)};
+    const bool taken = form::WindowTakesKey(store_.State(), key, modifiers);
+    store_.Dispatch(form::PressKey{key, modifiers});
+    const Control control = ControlOf(watched);
+    // A button never acts on Enter itself, and the direction items never move the selection by
+    // themselves: Qt's radio buttons would select the next item, without wrapping.
+    const bool onButton = control == Control::BitBtn1 || control == Control::BitBtn2 || control == Control::BitBtn3;
+    return taken || (key == form::Key::Enter && onButton) ||
+           (key != form::Key::Enter && key != form::Key::Escape && control == Control::RadioGroup1);
 }
 
 void TForm1::CloseWindow()
@@ -441,50 +518,64 @@ void TForm1::CloseWindow()
     close();
 }
 
-void TForm1::Render()
+void TForm1::Draw(const form::WindowState& state, const form::DrawChanges& changes)
 {
-    {
-        // Setting texts, visibility and the check box echoes back as signals: drawn here, they
-        // are the window's own doing, not the user's.
-        const OwnDrawing drawing(drawing_);
-        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-            const form::FieldState& field = state_.fields.at(index);
-            QLineEdit* edit = edits_.at(index);
+    // Fields that appear are shown before the focus moves into one, and fields that go are hidden
+    // after it has left them: Qt would move the focus of a hidden field on by itself.
+    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+        const form::FieldState& field = state.fields.at(index);
+        QLineEdit* edit = edits_.at(index);
+        if (changes.text.at(index)) {
             const QString text = QString::fromStdString(field.text);
             if (edit->text() != text) {
                 edit->setText(text);
-                // setText leaves the cursor at the end, which scrolls a long result so that its
-                // leading digits are hidden: 20000 would read as 0000. Show it from the first character.
-                edit->home(false);
             }
+        }
+        if (changes.caret.at(index)) {
+            ShowCaret(edit, field.caret);
+        }
+        if (changes.look.at(index)) {
             edit->setReadOnly(field.readOnly);
-            const QColor background = ToQColor(field.background);
-            const QColor foreground = ToQColor(field.textColour);
-            if (edit->palette().color(QPalette::Base) != background || edit->palette().color(QPalette::Text) != foreground) {
-                SetColors(edit, QPalette::Base, background, QPalette::Text, foreground);
+            SetColors(edit, QPalette::Base, ToQColor(field.background), QPalette::Text, ToQColor(field.textColour));
+            if (field.visible) {
+                edit->setVisible(true);
             }
-            edit->setVisible(field.visible);
-        }
-        RadioGroup1->setItemIndex(static_cast<int>(state_.direction));
-        if (Rges_CheckBox1->isChecked() != state_.withTotal) {
-            const QSignalBlocker blocker(Rges_CheckBox1);
-            Rges_CheckBox1->setChecked(state_.withTotal);
         }
     }
-    QWidget* focused = Widget(state_.focus);
-    if (focused != nullptr && focused != QApplication::focusWidget() && isVisible()) {
-        focused->setFocus(Qt::OtherFocusReason);
+    if (changes.direction) {
+        RadioGroup1->setItemIndex(static_cast<int>(state.direction));
+        RadioGroup1->setTabStopItem(static_cast<int>(form::TabStopItem(state)));
     }
-    ShowDefaultButton();
+    if (changes.withTotal) {
+        Rges_CheckBox1->setChecked(state.withTotal);
+    }
+    if (changes.focus) {
+        QWidget* focused = Widget(state, state.focus);
+        if (focused != nullptr && focused != QApplication::focusWidget()) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        // The field entered shows the caret the form gave it: its whole text selected when entered
+        // by keyboard or by the program.
+        if (const std::optional<Field> field = form::FieldOf(state.focus)) {
+            ShowCaret(edits_.at(static_cast<std::size_t>(*field)), state.field(*field).caret);
+        }
+    }
+    for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+        if (changes.look.at(index) && !state.fields.at(index).visible) {
+            edits_.at(index)->setVisible(false);
+        }
+    }
+    if (changes.defaultButton) {
+        ShowDefaultButton(state);
+    }
 }
 
-void TForm1::ShowDefaultButton()
+void TForm1::ShowDefaultButton(const form::WindowState& state)
 {
-    // Enter clicks a focused button, and "Berechnen" otherwise; the default look says which.
-    // Qt's own bookkeeping of this look only works inside dialogs, so the window keeps it.
-    const Control defaultButton = form::DefaultButton(state_);
+    // Qt's own bookkeeping of this look only works inside dialogs, so the window draws the form's.
+    const Control defaultButton = form::DefaultButton(state);
     for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
-        static_cast<QPushButton*>(Widget(button))->setDefault(button == defaultButton);
+        static_cast<QPushButton*>(Widget(state, button))->setDefault(button == defaultButton);
     }
 }
 
@@ -492,19 +583,16 @@ bool TForm1::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        korvalin::ui::RunGuarded(reporter_, [this] { FormActivate(); });
+        store_.Dispatch(form::Activate{});
         break;
     case QEvent::LocaleChange:
-        korvalin::ui::RunGuarded(reporter_, [this] {
-            Apply(form::ChangeDecimalSeparator(state_, form::UserDecimalSeparator()));
-        });
+        store_.Dispatch(form::ChangeDecimalSeparator{form::UserDecimalSeparator()});
         break;
     default:
         break;
     }
     return QWidget::event(event);
 }
-
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -594,49 +682,4 @@ void TForm1::PlaceOnScreen()
     const form::Point position = form::WindowPosition(
         {frame.width(), frame.height()}, {available.x(), available.y(), available.width(), available.height()});
     move(position.x, position.y);
-}
-
-void TForm1::keyPressEvent(QKeyEvent* event)
-{
-    // Keys reach the window when the focused control leaves them alone; the buttons leave Enter
-    // to it, and the rules click the focused one. Enter on the numeric keypad counts as Enter.
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter && event->key() != Qt::Key_Escape) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    const form::Modifiers held{(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
-                               (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0};
-    const form::Key key = enter ? form::Key::Enter : form::Key::Escape;
-    if (!form::WindowTakesKey(key, held)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    korvalin::ui::RunGuarded(reporter_, [&] { Apply(form::PressKey(state_, key, held)); });
-}
-
-void TForm1::FormActivate()
-{
-    Apply(form::Activate(state_));
-}
-
-void TForm1::BitBtn2Click()
-{
-    Apply(form::Calculate(state_));
-}
-
-void TForm1::BitBtn3Click()
-{
-    Apply(form::Clear(state_));
-}
-
-void TForm1::RadioGroup1Click()
-{
-    Apply(form::SelectDirection(state_, static_cast<korvalin::Direction>(RadioGroup1->itemIndex())));
-}
-
-void TForm1::Rges_CheckBox1Click()
-{
-    Apply(form::SetTotalOption(state_, Rges_CheckBox1->isChecked()));
 }

@@ -8,12 +8,13 @@
 #include <QSize>
 #include <QWidget>
 
-#include "form/after_event.h"
 #include "form/main_form.h"
+#include "form/store.h"
 #include "ui/error_reporting.h"
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,10 +29,13 @@ class RadioGroup;
 // the star fields Rs1-Rs3 (Edit4-Edit6), the direction selector, the buttons "Schließen",
 // "Berechnen" and "Löschen", and the optional bridge total with R4, R5 and Rges (Edit7-Edit9).
 //
-// What the window does is decided by the toolkit-free rules in form/main_form.h: the window keeps
-// their state, forwards every user action to them as an event, and draws the state that comes
-// back. Every handler is entered through RunGuarded, so nothing thrown unwinds through Qt's event
-// dispatch; a failed calculation is shown by the reporter and the window carries on.
+// What the window does is decided by form/ (form/update.h): the window holds a form::Store, turns
+// every user action into one form::Event and draws what the store hands back. What its own drawing
+// echoes (a direction item or the check box set, the focus moved) reaches the store as an event
+// to the state it already holds, which changes nothing; a text the drawing set is told from the
+// user's by being the state's already (ConnectHandlers). The store enters every event through
+// RunGuarded, so nothing thrown unwinds through Qt's event dispatch; a failed calculation is shown
+// by the reporter and the window carries on.
 class TForm1 final : public QWidget, private korvalin::form::WindowView {
     Q_OBJECT
 
@@ -72,31 +76,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // "Berechnen" or Enter: one calculation on the fields.
-    void BitBtn2Click();
-    // The user selected the other direction.
-    void RadioGroup1Click();
-    // The window became active (only the first time places the focus).
-    void FormActivate();
-    // "Löschen" or Escape: empties the six conversion fields.
-    void BitBtn3Click();
-    // "Rges berechnen" was checked or unchecked.
-    void Rges_CheckBox1Click();
-
-    // Takes the state after an event; the form says what follows (form/after_event.h).
-    void Apply(const korvalin::form::WindowState& next);
-    void Keep(const korvalin::form::WindowState& state) override;
-    void Draw() override;
+    // The store's view: draws what a step changed, closes the window for "Schließen".
+    void Draw(const korvalin::form::WindowState& state, const korvalin::form::DrawChanges& changes) override;
     void CloseWindow() override;
-    // Brings every control in line with the state.
-    void Render();
     // Gives the default-button look to the button that Enter clicks.
-    void ShowDefaultButton();
+    void ShowDefaultButton(const korvalin::form::WindowState& state);
     void CreateControls();
     // Moves the window to its designed place, or into the screen where it does not fit there.
     void PlaceOnScreen();
@@ -106,34 +95,20 @@ private:
     void ScrollContent();
     void ShowFocused(QWidget* focused);
     void ConnectHandlers();
-    template <typename Sender, typename Signal, typename Handler>
-    void ConnectGuarded(Sender* sender, Signal signal, Handler handler);
-    // The widget that stands for a control of the rules, and back (Control::None for others).
-    [[nodiscard]] QWidget* Widget(korvalin::form::Control control) const;
-    [[nodiscard]] korvalin::form::Control ControlOf(const QWidget* widget) const;
+    // Enter, Escape and the arrows on a control, as the form's key; true when the toolkit must not
+    // act on it.
+    bool ForwardKey(QObject* watched, const QKeyEvent& event);
+    // The widget that stands for a control of the form, and back (Control::None for others).
+    [[nodiscard]] QWidget* Widget(const korvalin::form::WindowState& state, korvalin::form::Control control) const;
+    [[nodiscard]] korvalin::form::Control ControlOf(const QObject* widget) const;
 
-    korvalin::ui::ErrorReporter& reporter_;
-    korvalin::form::WindowState state_;
     std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
-    // The one way the window tells its own drawing from the user's input: while an OwnDrawing
-    // scope is open, the signals that setting a text, hiding a field or moving the focus send are
-    // echoes of the state being drawn, and no event is made of them.
-    class OwnDrawing {
-    public:
-        explicit OwnDrawing(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-        ~OwnDrawing() { flag_ = before_; }
-        OwnDrawing(const OwnDrawing&) = delete;
-        OwnDrawing& operator=(const OwnDrawing&) = delete;
-
-    private:
-        bool& flag_;
-        bool before_;
-    };
-    bool drawing_ = false;
     QScrollBar* verticalBar_ = nullptr;
     QScrollBar* horizontalBar_ = nullptr;
     QSize viewport_;  // the part of the window that shows the content
     std::vector<std::pair<QWidget*, QRect>> windowControls_;  // the window's own children, as designed
+    // The window's state and what follows each event (form/store.h): the one copy there is.
+    korvalin::form::Store store_;
 };
 
 // The application's main window, set when the program creates it.

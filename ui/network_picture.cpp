@@ -57,14 +57,14 @@ void NetworkPicture::paintEvent(QPaintEvent* /*event*/)
     }
     for (const form::ResistorBox& box : drawing.boxes) {
         const QRectF bounds = ToQRectF(box.bounds);
-        painter.fillRect(bounds, Qt::white);
+        painter.fillRect(bounds, ToQColor(box.fill));
         painter.fillPath(BevelledOutline({bounds.topLeft(), bounds.topRight(), bounds.bottomRight(), bounds.bottomLeft()},
                                          drawing.wireWidth),
                          ToQColor(box.colour));
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
     for (const form::Dot& dot : drawing.dots) {
+        painter.setBrush(ToQColor(dot.colour));
         painter.drawEllipse(QPointF(dot.centre.x, dot.centre.y), dot.radius, dot.radius);
     }
     for (const form::Caption& caption : drawing.captions) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -17,13 +16,11 @@ RadioGroup::RadioGroup(const QStringList& items, const QList<QRect>& itemBounds,
         auto* button = new QRadioButton(items[index], this);
         button->setGeometry(itemBounds.value(index));
         button->setChecked(index == selectedIndex);
-        button->installEventFilter(this);
         buttons_->addButton(button, index);
     }
-    KeepTabStopOnSelection();
+    setTabStopItem(selectedIndex);
     connect(buttons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
         if (checked) {
-            KeepTabStopOnSelection();
             emit itemSelected(index);
         }
     });
@@ -36,12 +33,9 @@ int RadioGroup::itemIndex() const
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (index == itemIndex() || buttons_->button(index) == nullptr) {
-        return;
+    if (QAbstractButton* button = buttons_->button(index)) {
+        button->setChecked(true);
     }
-    const QSignalBlocker blocker(buttons_);
-    buttons_->button(index)->setChecked(true);
-    KeepTabStopOnSelection();
 }
 
 QWidget* RadioGroup::item(int index) const
@@ -49,12 +43,10 @@ QWidget* RadioGroup::item(int index) const
     return buttons_->button(index);
 }
 
-void RadioGroup::KeepTabStopOnSelection()
+void RadioGroup::setTabStopItem(int index)
 {
-    // Tab and Shift+Tab enter the group at its selected item only; the others take the focus
-    // by mouse or by the arrow keys.
     for (QAbstractButton* button : buttons_->buttons()) {
-        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        button->setFocusPolicy(buttons_->id(button) == index ? Qt::StrongFocus : Qt::ClickFocus);
     }
 }
 
@@ -102,40 +94,6 @@ void RadioGroup::paintEvent(QPaintEvent* /*event*/)
                              pixel.colour);
         }
     }
-}
-
-bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress) {
-        return QGroupBox::eventFilter(watched, event);
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-        return QGroupBox::eventFilter(watched, event);
-    }
-    int step = 0;
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        step = -1;
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        step = 1;
-        break;
-    default:
-        return QGroupBox::eventFilter(watched, event);
-    }
-    // An arrow key selects the neighbouring item, which takes the focus first; whoever handles
-    // the selection may then move the focus on. Qt's own handling would take the focus back to
-    // the item after the selection has been handled. There is no wrap-around, so holding a key
-    // does not flip the direction back and forth.
-    const int target = buttons_->id(qobject_cast<QAbstractButton*>(watched)) + step;
-    if (QAbstractButton* next = buttons_->button(target)) {
-        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        next->setChecked(true);
-    }
-    return true;
 }
 
 }  // namespace korvalin::ui

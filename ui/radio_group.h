@@ -10,8 +10,9 @@ class QButtonGroup;
 namespace korvalin::ui {
 
 // A framed group of radio buttons, one item always selected, stacked in one column.
-// itemSelected is emitted when the user selects an item that was not selected before; selecting
-// the selected item again emits nothing.
+// itemSelected is emitted whenever an item becomes the selected one (by mouse, space bar, a screen
+// reader's toggle, or setItemIndex); which item holds the tab stop is the window's to say. The
+// arrow keys are left to the window as well (TForm1 takes them before the items see them).
 // The group draws its own frame, the light rounded pane of Qt's Fusion style, whatever the style:
 // Fusion draws it from an image, and the first image read loads every image-format plugin.
 class RadioGroup final : public QGroupBox {
@@ -22,8 +23,9 @@ public:
     RadioGroup(const QStringList& items, const QList<QRect>& itemBounds, int selectedIndex, QWidget* parent);
 
     [[nodiscard]] int itemIndex() const;
-    // Selects an item from the program: no itemSelected, as the user did not select it.
     void setItemIndex(int index);
+    // Tab and Shift+Tab enter the group at this item only; the others take the focus by mouse.
+    void setTabStopItem(int index);
     [[nodiscard]] QWidget* item(int index) const;
 
 signals:
@@ -31,12 +33,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Up/Left and Down/Right on an item select the item before or after it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void KeepTabStopOnSelection();
-
     QButtonGroup* buttons_;
 };
 

@@ -216,9 +216,11 @@ bool Reference::Run(std::string_view line)
             }
         }
         const bool arrow = *key != form::Key::Enter && *key != form::Key::Escape;
-        if (arrow && !form::WindowTakesKey(state, *key, modifiers)) {
+        if (arrow && !form::WindowTakesKey(state, *key, modifiers) && state.focus != Control::RadioGroup1) {
             return false;  // the toolkit's own, which moves a cursor the reference does not follow
         }
+        // In the direction selector every arrow is the form's: one it does not take (Shift+Down,
+        // say) changes nothing, and the toolkit's own radio navigation must not act on it either.
         store_.Dispatch(form::PressKey{*key, modifiers});
         return true;
     }

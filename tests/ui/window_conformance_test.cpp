@@ -1,221 +1,402 @@
-// The Qt window against the form: seeded random scripts of what a user does (typing good, bad,
-// long and comma texts, clicking, tabbing, Enter and Escape with and without modifiers, switching
-// the direction, the total option) go to the real widgets as key and mouse events, and the same
-// actions go to the form as events. After every action what the window shows (texts, visibility,
-// read-only, colours, the selected direction, the check box, the focus, the default button, the
-// reported errors, the window still open) must be the form's state. A window that decides anything
-// itself differs somewhere.
+// The Qt window against the form on the conformance scripts that every view runs
+// (tests/form/conformance_script.h): each action of a seeded script goes to the real widgets as key
+// and mouse events, and to the form's reference as the events the desktop's controls make of it.
+// After every action the window must show the reference's state line, property by property:
+// every field's text, read-only flag, visibility and colours, the direction, the check box, the
+// focus, the default button, the focused field's cursor and selection, the real error box's text
+// and what Ctrl+C in it put on the clipboard, and whether the window is closed. A window that
+// decides anything itself differs somewhere.
 //
-// KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it.
+// KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it;
+// KORVALIN_CONFORMANCE_SCRIPT=FILE runs the actions in FILE instead (one a line, as
+// `form_script --generate SEED COUNT` prints them, or as another view's test reported them).
 #include <cstdint>
-#include <optional>
-#include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
-#include "form/after_event.h"
+#include "app/error_box.h"
+#include "conformance_script.h"
 #include "form/layout.h"
 #include "window_fixture.h"
 
-using korvalin::Direction;
-using korvalin::Field;
-using korvalin::form::Control;
-using korvalin::form::WindowState;
-
+namespace conformance = korvalin::conformance;
 namespace form = korvalin::form;
 
 namespace {
 
-enum class Kind { Type, Click, Tab, Backtab, Key, Space };
+constexpr int kSeeds = 40;
+constexpr int kActionsPerScript = 40;
 
-struct Action {
-    Kind kind = Kind::Tab;
-    Control control = Control::None;  // the field typed into, or the control clicked
-    int item = 0;                     // the direction item clicked, for Control::RadioGroup1
-    std::string text;                 // typed
-    form::Key key = form::Key::Enter;
-    form::Modifiers modifiers;
-};
-
-// The control's name in the layout ("Edit4", "BitBtn2"), or "none".
-std::string NameOf(Control control)
+// Qt counts UTF-16 units, the state line characters (code points).
+int Characters(const QString& text, int position)
 {
-    for (const form::ControlLayout& layout : form::kControls) {
-        if (layout.focusControl == control) {
-            return std::string(layout.name);
+    return static_cast<int>(text.left(position).toUcs4().size());
+}
+
+// The colour a state line names, as this desktop shows it.
+QString Resolved(const QString& colour)
+{
+    const QPalette palette = QApplication::palette();
+    if (colour == QLatin1String("window")) {
+        return palette.color(QPalette::Base).name();
+    }
+    if (colour == QLatin1String("windowText")) {
+        return palette.color(QPalette::Text).name();
+    }
+    if (colour == QLatin1String("buttonFace")) {
+        return palette.color(QPalette::Button).name();
+    }
+    return colour;
+}
+
+// The error box on the screen, if one is shown.
+QMessageBox* ShownBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
         }
     }
-    return "none";
+    return nullptr;
 }
 
-std::string Describe(const Action& action)
-{
-    const auto name = NameOf;
-    const std::string held = std::string(action.modifiers.shift ? "Shift+" : "") +
-                             (action.modifiers.control ? "Ctrl+" : "") + (action.modifiers.alt ? "Alt+" : "");
-    switch (action.kind) {
-    case Kind::Type:
-        return "type into " + name(action.control) + ": '" +
-               (action.text.size() > 40 ? action.text.substr(0, 20) + "...(" + std::to_string(action.text.size()) + ")"
-                                        : action.text) +
-               "'";
-    case Kind::Click:
-        return "click " + name(action.control) +
-               (action.control == Control::RadioGroup1 ? " item " + std::to_string(action.item) : "");
-    case Kind::Tab:
-        return "Tab";
-    case Kind::Backtab:
-        return "Shift+Tab";
-    case Kind::Key:
-        return held + (action.key == form::Key::Enter ? "Enter" : "Escape");
-    case Kind::Space:
-        return "Space";
-    }
-    return {};
-}
+class ShownWindow {
+public:
+    explicit ShownWindow(WindowFixture& window) : window_(window) {}
 
-// The form as the reference: the same step after every event that the views take.
-struct Reference {
-    WindowState state;
-    std::vector<std::string> reports;
-    bool closed = false;
+    QWidget* Widget(const std::string& name) const { return window_.control(name.c_str()); }
 
-    void Apply(const WindowState& next)
+    QRadioButton* Item(int index) const
     {
-        const form::ViewStep step = form::AfterEvent(state, next);
-        state = step.state;
-        if (step.report) {
-            reports.push_back(*step.report);
-        }
-        closed = closed || step.close;
+        return window_.control("RadioGroup1")->findChildren<QRadioButton*>().at(index);
     }
+
+    // The focused control of the window: the keyboard's while it is active, the one it comes back
+    // to while the error box has the keyboard.
+    QWidget* Focused() const
+    {
+        return window_.form.isActiveWindow() ? QApplication::focusWidget() : window_.form.focusWidget();
+    }
+
+    // The control's name in the state line. The direction selector is one control there; here it
+    // has one per item, and the form's focus in it is on the selected item (form::TabStopItem).
+    std::string NameOf(const QWidget* widget, const form::WindowState& state) const
+    {
+        if (widget == nullptr) {
+            return "none";
+        }
+        if (widget->parentWidget() == window_.control("RadioGroup1")) {
+            const int tabStop = static_cast<int>(form::TabStopItem(state));
+            return widget == Item(tabStop) ? "RadioGroup1" : "RadioGroup1 item " + std::to_string(1 - tabStop);
+        }
+        for (const form::ControlLayout& layout : form::kControls) {
+            if (layout.focusControl != form::Control::None && widget->objectName().toStdString() == layout.name) {
+                return std::string(layout.name);
+            }
+        }
+        return "none";
+    }
+
+    // The state line of what the window shows, in the reference's terms; `clickedCaret`: the
+    // reference only knows that the mouse placed the cursor, so the caret is "click" when nothing
+    // is selected.
+    QJsonObject State(bool clickedCaret, const form::WindowState& state) const
+    {
+        QJsonObject fields;
+        for (int number = 1; number <= static_cast<int>(korvalin::kFieldCount); ++number) {
+            const QLineEdit* edit = window_.edit(number);
+            fields.insert(QStringLiteral("Edit%1").arg(number),
+                          QJsonObject{{"text", edit->text()},
+                                      {"readOnly", edit->isReadOnly()},
+                                      {"visible", edit->isVisibleTo(&window_.form)},
+                                      {"background", edit->palette().color(QPalette::Base).name()},
+                                      {"textColour", edit->palette().color(QPalette::Text).name()}});
+        }
+        int direction = -1;
+        for (int index = 0; index < 2; ++index) {
+            if (Item(index)->isChecked()) {
+                direction = direction == -1 ? index : -2;  // -2: both
+            }
+        }
+        QStringList defaults;
+        for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
+            if (window_.control<QPushButton>(name)->isDefault()) {
+                defaults << QString::fromLatin1(name);
+            }
+        }
+        QJsonValue caret = QJsonValue::Null;
+        if (auto* edit = qobject_cast<QLineEdit*>(Focused()); edit != nullptr && NameOf(edit, state) != "none") {
+            const QString text = edit->text();
+            const int cursor = edit->cursorPosition();
+            int anchor = cursor;
+            if (edit->hasSelectedText()) {
+                anchor = edit->selectionStart() == cursor ? edit->selectionEnd() : edit->selectionStart();
+            }
+            if (clickedCaret && anchor == cursor) {
+                caret = QJsonObject{{"cursor", "click"}, {"anchor", "click"}};
+            } else {
+                caret = QJsonObject{{"cursor", Characters(text, cursor)}, {"anchor", Characters(text, anchor)}};
+            }
+        }
+        QJsonValue box = QJsonValue::Null;
+        if (QMessageBox* shown = ShownBox()) {
+            auto* view = shown->findChild<QTextEdit*>();
+            box = view != nullptr ? view->toPlainText() : shown->text();
+        }
+        const QString clipboard = QApplication::clipboard()->text();
+        return {{"fields", fields},
+                {"direction", direction},
+                {"total", window_.control<QCheckBox>("Rges_CheckBox1")->isChecked()},
+                {"focus", QString::fromStdString(NameOf(Focused(), state))},
+                {"default", defaults.isEmpty() ? QStringLiteral("none") : defaults.join(QLatin1Char('+'))},
+                {"caret", caret},
+                {"box", box},
+                {"copied", clipboard.isEmpty() ? QJsonValue::Null : QJsonValue(clipboard)},
+                {"closed", !window_.form.isVisible()}};
+    }
+
+    // The first property in which the window differs from the reference's state line, or an
+    // empty text.
+    std::string Difference(const conformance::Reference& reference) const
+    {
+        const std::string line = reference.StateJson();
+        QJsonObject expected = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+        if (expected.isEmpty()) {
+            return "the reference's line is no JSON object: " + line;
+        }
+        QJsonObject expectedFields = expected.value("fields").toObject();
+        for (const QString& name : expectedFields.keys()) {
+            QJsonObject field = expectedFields.value(name).toObject();
+            for (const char* colour : {"background", "textColour"}) {
+                field.insert(colour, Resolved(field.value(colour).toString()));
+            }
+            expectedFields.insert(name, field);
+        }
+        expected.insert("fields", expectedFields);
+        const QJsonValue expectedCaret = expected.value("caret");
+        const bool clicked = expectedCaret.isObject() && expectedCaret.toObject().value("cursor").isString();
+        const QJsonObject shown = State(clicked, reference.State());
+        if (expected.value("closed").toBool() && shown.value("closed").toBool()) {
+            return {};  // nothing more to see
+        }
+        const auto text = [](const QJsonValue& value) {
+            const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"v", value}}).toJson(QJsonDocument::Compact));
+            const QString inner = json.mid(5, json.size() - 6);
+            return (inner.size() > 120 ? inner.left(60) + QStringLiteral("...(%1 characters)...").arg(inner.size()) +
+                                             inner.right(40)
+                                       : inner)
+                .toStdString();
+        };
+        // In the order of the state line, so that the first difference named is the first cause.
+        const QStringList keys = {"fields", "direction", "total", "focus", "default", "caret", "box", "copied", "closed"};
+        if (QStringList sorted = keys; sorted.sort(), sorted != expected.keys()) {
+            return "the state line has other properties: " + line;
+        }
+        for (const QString& key : keys) {
+            if (key == QLatin1String("fields")) {
+                const QJsonObject shownFields = shown.value(key).toObject();
+                for (const QString& name : expectedFields.keys()) {
+                    const QJsonObject want = expectedFields.value(name).toObject();
+                    const QJsonObject have = shownFields.value(name).toObject();
+                    for (const QString& property : want.keys()) {
+                        if (want.value(property) != have.value(property)) {
+                            return (name + QLatin1Char('.') + property).toStdString() + ": window " +
+                                   text(have.value(property)) + ", form " + text(want.value(property));
+                        }
+                    }
+                }
+            } else if (expected.value(key) != shown.value(key)) {
+                return key.toStdString() + ": window " + text(shown.value(key)) + ", form " + text(expected.value(key));
+            }
+        }
+        return {};
+    }
+
+    // An action of the script, as a user does it with keyboard and mouse (box actions: Act).
+    void Do(const std::string& line) const
+    {
+        const auto space = line.find(' ');
+        const std::string verb = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        QWidget* focused = QApplication::focusWidget();
+        if (verb == "click") {
+            QTest::mouseClick(Widget(rest), Qt::LeftButton);
+        } else if (verb == "direction") {
+            QTest::mouseClick(Item(std::stoi(rest)), Qt::LeftButton);
+        } else if (verb == "tab") {
+            QTest::keyClick(focused, Qt::Key_Tab);
+        } else if (verb == "backtab") {
+            QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (verb == "key") {
+            const QStringList words = QString::fromStdString(rest).split(QLatin1Char(' '));
+            static const QHash<QString, Qt::Key> kKeys = {{"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape},
+                                                          {"Up", Qt::Key_Up},        {"Down", Qt::Key_Down},
+                                                          {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right}};
+            static const QHash<QString, Qt::KeyboardModifier> kModifiers = {{"shift", Qt::ShiftModifier},
+                                                                            {"ctrl", Qt::ControlModifier},
+                                                                            {"alt", Qt::AltModifier},
+                                                                            {"meta", Qt::MetaModifier}};
+            Qt::KeyboardModifiers held;
+            for (const QString& word : words.mid(1)) {
+                held |= kModifiers.value(word);
+            }
+            QTest::keyClick(focused, kKeys.value(words.value(0)), held);
+        } else if (verb == "space") {
+            QTest::keyClick(focused, Qt::Key_Space);
+        } else if (verb == "type") {
+            // Select all, then type character by character (QTest::keyClicks would turn a
+            // character outside Latin-1 into nothing).
+            QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(focused, Qt::Key_Delete);
+            for (const char32_t character : QString::fromStdString(conformance::UnescapedText(rest)).toUcs4()) {
+                const QString typed = QString::fromUcs4(&character, 1);
+                const Qt::Key key = character < 0x80 ? QTest::asciiToKey(static_cast<char>(character)) : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, focused, key, typed, Qt::NoModifier);
+            }
+        }
+    }
+
+    // An action in the error box: Ctrl+C (on a clipboard emptied first, so that a Ctrl+C that
+    // copies nothing shows), or OK.
+    static void Act(QMessageBox* box, const std::string& line)
+    {
+        if (line == "copy") {
+            QApplication::clipboard()->clear();
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_C, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    }
+
+private:
+    WindowFixture& window_;
 };
 
-bool Visible(const WindowState& state, Control control)
+// Runs a user's action; a modal box that comes up meanwhile runs its own event loop inside the
+// action, so it is met from a timer there: the first one, when the form opened a box (`expected`),
+// goes to `answer`, which must close it; any other (a box the window opened by itself, or one
+// that `answer` left open) is recorded and closed, so that the test fails instead of waiting for
+// a user. Returns what went wrong, or an empty text.
+std::string WithBoxes(const std::function<void()>& action, bool expected, const std::function<void(QMessageBox*)>& answer)
 {
-    const std::optional<Field> field = form::FieldOf(control);
-    return !field || state.field(*field).visible;
+    bool answered = false;
+    bool inside = false;
+    std::string failure;
+    QTimer guard;
+    guard.setInterval(10);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || inside) {
+            return;
+        }
+        auto* message = qobject_cast<QMessageBox*>(box);
+        if (expected && !answered && message != nullptr) {
+            answered = true;
+            inside = true;
+            answer(message);
+            inside = false;
+            return;
+        }
+        if (failure.empty()) {
+            failure = "a box the form did not open: " +
+                      (message != nullptr ? message->text().left(80).toStdString() : box->objectName().toStdString());
+        }
+        box->done(QDialog::Rejected);
+    });
+    guard.start();
+    action();
+    guard.stop();
+    if (failure.empty() && expected && !answered) {
+        failure = "no error box opened";
+    }
+    return failure;
 }
 
-// The control Tab (or Shift+Tab) moves the focus to: the next shown one in the window's tab order.
-Control NextInTabOrder(const WindowState& state, bool forward)
-{
-    const auto& order = form::kTabOrder;
-    const auto count = static_cast<std::ptrdiff_t>(order.size());
-    std::ptrdiff_t index = std::find(order.begin(), order.end(), state.focus) - order.begin();
-    for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        const std::ptrdiff_t next = ((index + (forward ? step : -step)) % count + count) % count;
-        if (Visible(state, order[static_cast<std::size_t>(next)])) {
-            return order[static_cast<std::size_t>(next)];
-        }
-    }
-    return state.focus;
-}
+struct Totals {
+    int actions = 0;
+    int boxes = 0;
+};
 
-// What the user's action means to the form, as the desktop's controls turn it into events.
-void Perform(Reference& reference, const Action& action)
+// Runs one script; the first difference with the script up to it, or an empty text.
+std::string RunScript(const std::vector<std::string>& script, const std::string& name, Totals& totals)
 {
-    const WindowState& state = reference.state;
-    switch (action.kind) {
-    case Kind::Type: {
-        reference.Apply(form::MoveFocus(state, action.control));
-        const Field field = *form::FieldOf(action.control);
-        if (!reference.state.field(field).readOnly) {
-            reference.Apply(form::EditText(reference.state, field, action.text));
+    korvalin::app::MessageBoxReporter errorBox(QStringLiteral("korvalin"));
+    QApplication::clipboard()->clear();
+    WindowFixture fixture(&errorBox);
+    const ShownWindow window(fixture);
+    conformance::Reference reference('.');
+    std::string done;
+    std::string difference = window.Difference(reference);
+    const auto step = [&](std::size_t index) {
+        const std::string& line = script.at(index);
+        done += "  " + std::to_string(index + 1) + ". " +
+                (line.size() > 60 ? line.substr(0, 30) + "...(" + std::to_string(line.size()) + " bytes)" : line) + "\n";
+        ++totals.actions;
+        if (!reference.Run(script.at(index))) {
+            difference = "the reference cannot run it";
         }
-        break;
-    }
-    case Kind::Click:
-        // A mouse button takes the focus to the control when pressed and clicks when released.
-        reference.Apply(form::MoveFocus(state, action.control));
-        if (action.control == Control::RadioGroup1) {
-            reference.Apply(form::SelectDirection(reference.state, static_cast<Direction>(action.item)));
-        } else if (action.control == Control::Rges_CheckBox1) {
-            reference.Apply(form::SetTotalOption(reference.state, !reference.state.withTotal));
-        } else {
-            reference.Apply(form::ClickButton(reference.state, action.control));
-        }
-        break;
-    case Kind::Tab:
-    case Kind::Backtab:
-        reference.Apply(form::MoveFocus(state, NextInTabOrder(state, action.kind == Kind::Tab)));
-        break;
-    case Kind::Key:
-        reference.Apply(form::PressKey(state, action.key, action.modifiers));
-        break;
-    case Kind::Space:
-        if (state.focus == Control::Rges_CheckBox1) {
-            reference.Apply(form::SetTotalOption(state, !state.withTotal));
-        } else {
-            reference.Apply(form::ClickButton(state, state.focus));
-        }
-        break;
-    }
-}
-
-// The next action of a script: anything a user can do with what the window shows now.
-Action NextAction(std::mt19937& random, const WindowState& state)
-{
-    const auto pick = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
-    static const std::vector<std::string> kTexts = {"40",  "60",     "20", "2,5", "1.5", "abc", "",    "-3",
-                                                    "0",   "1e3",    "10", "4,7", "7",   " 8 ", "1e400"};
-    Action action;
-    for (;;) {
-        switch (pick(10)) {
-        case 0:
-        case 1:
-        case 2: {
-            action.kind = Kind::Type;
-            action.control = form::EditOf(static_cast<Field>(pick(static_cast<int>(korvalin::kFieldCount))));
-            action.text = pick(12) == 0 ? std::string(static_cast<std::size_t>(300 + pick(200)), '7')
-                                        : kTexts[static_cast<std::size_t>(pick(static_cast<int>(kTexts.size())))];
-            break;
-        }
-        case 3: {
-            // "Schließen" rarely: it ends the script.
-            static constexpr Control kButtons[] = {Control::BitBtn2, Control::BitBtn3, Control::BitBtn2,
-                                                   Control::BitBtn3, Control::BitBtn1};
-            action.kind = Kind::Click;
-            action.control = kButtons[pick(pick(8) == 0 ? 5 : 4)];
-            break;
-        }
-        case 4:
-            action.kind = Kind::Click;
-            action.control = Control::RadioGroup1;
-            action.item = pick(2);
-            break;
-        case 5:
-            action.kind = Kind::Click;
-            action.control = Control::Rges_CheckBox1;
-            break;
-        case 6:
-            action.kind = pick(3) == 0 ? Kind::Backtab : Kind::Tab;
-            break;
-        case 7:
-        case 8:
-            action.kind = Kind::Key;
-            action.key = pick(2) == 0 ? form::Key::Enter : form::Key::Escape;
-            if (pick(3) == 0) {
-                action.modifiers = {pick(2) == 0, pick(2) == 0, pick(2) == 0};
+    };
+    for (std::size_t index = 0; index < script.size() && difference.empty(); ++index) {
+        step(index);
+        // An action that opens the error box returns only once the box is closed: the actions in
+        // the box are done and checked from inside it.
+        const bool opensBox = reference.BoxOpen();
+        totals.boxes += opensBox ? 1 : 0;
+        const std::string failure = WithBoxes([&] { window.Do(script.at(index)); }, opensBox, [&](QMessageBox* box) {
+            difference = window.Difference(reference);
+            while (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "copy") {
+                step(++index);
+                ShownWindow::Act(box, "copy");
+                difference = window.Difference(reference);
             }
-            break;
-        default:
-            action.kind = Kind::Space;
-            break;
+            if (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "confirm") {
+                step(++index);
+            }
+            ShownWindow::Act(box, "confirm");
+        });
+        if (!failure.empty()) {
+            difference = failure;
         }
-        const bool spaceDoesSomething = state.focus == Control::Rges_CheckBox1 || state.focus == Control::BitBtn2 ||
-                                        state.focus == Control::BitBtn3;
-        if (Visible(state, action.control) && (action.kind != Kind::Space || spaceDoesSomething)) {
-            return action;
+        if (!opensBox) {
+            if (difference.empty()) {
+                difference = window.Difference(reference);
+            }
+            continue;
+        }
+        if (!difference.empty() || reference.BoxOpen()) {
+            break;  // a difference, or the script ended with the box open
+        }
+        // The window manager gives the window back the keyboard; the offscreen platform has none.
+        if (!fixture.form.isActiveWindow()) {
+            fixture.form.activateWindow();
+            if (!QTest::qWaitForWindowActive(&fixture.form)) {
+                difference = "the window does not become active again after the box";
+            }
+        }
+        if (difference.empty()) {
+            difference = window.Difference(reference);
         }
     }
+    if (difference.empty()) {
+        return {};
+    }
+    return name + ": " + difference + "\nafter\n" + done;
 }
 
 }  // namespace
@@ -223,187 +404,37 @@ Action NextAction(std::mt19937& random, const WindowState& state)
 class ConformanceTest : public QObject {
     Q_OBJECT
 
-private:
-    // The widget the user aims at.
-    static QWidget* Target(WindowFixture& window, const Action& action)
-    {
-        if (action.control == Control::RadioGroup1) {
-            return window.control("RadioGroup1")->findChildren<QRadioButton*>().at(action.item);
-        }
-        for (const form::ControlLayout& layout : form::kControls) {
-            if (layout.focusControl == action.control) {
-                return window.control(std::string(layout.name).c_str());
-            }
-        }
-        return nullptr;
-    }
-
-    static void Do(WindowFixture& window, const Action& action)
-    {
-        QWidget* focused = QApplication::focusWidget();
-        switch (action.kind) {
-        case Kind::Type: {
-            auto* edit = static_cast<QLineEdit*>(Target(window, action));
-            QTest::mouseClick(edit, Qt::LeftButton);
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, QString::fromStdString(action.text));
-            break;
-        }
-        case Kind::Click:
-            QTest::mouseClick(Target(window, action), Qt::LeftButton);
-            break;
-        case Kind::Tab:
-            QTest::keyClick(focused, Qt::Key_Tab);
-            break;
-        case Kind::Backtab:
-            QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
-            break;
-        case Kind::Key: {
-            Qt::KeyboardModifiers held;
-            held.setFlag(Qt::ShiftModifier, action.modifiers.shift);
-            held.setFlag(Qt::ControlModifier, action.modifiers.control);
-            held.setFlag(Qt::AltModifier, action.modifiers.alt);
-            QTest::keyClick(focused, action.key == form::Key::Enter ? Qt::Key_Return : Qt::Key_Escape, held);
-            break;
-        }
-        case Kind::Space:
-            QTest::keyClick(focused, Qt::Key_Space);
-            break;
-        }
-    }
-
-    static QColor Resolved(form::Colour colour)
-    {
-        const QPalette palette = QApplication::palette();
-        switch (colour.system) {
-        case form::SystemColour::Window:
-            return palette.color(QPalette::Base);
-        case form::SystemColour::WindowText:
-            return palette.color(QPalette::Text);
-        case form::SystemColour::ButtonFace:
-            return palette.color(QPalette::Button);
-        case form::SystemColour::None:
-            break;
-        }
-        return {colour.red, colour.green, colour.blue};
-    }
-
-    static Control ShownFocus(WindowFixture& window)
-    {
-        QWidget* focused = QApplication::focusWidget();
-        if (focused == nullptr) {
-            return Control::None;
-        }
-        if (focused->parentWidget() == window.control("RadioGroup1")) {
-            return Control::RadioGroup1;
-        }
-        for (const form::ControlLayout& layout : form::kControls) {
-            if (focused->objectName() == QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size()))) {
-                return layout.focusControl;
-            }
-        }
-        return Control::None;
-    }
-
-    // The first difference between what the window shows and the reference, or an empty text.
-    static std::string Difference(WindowFixture& window, const Reference& reference, std::size_t reportsSeen)
-    {
-        if (reference.closed || !window.form.isVisible()) {
-            return reference.closed == !window.form.isVisible() ? std::string() : "window open or closed";
-        }
-        const WindowState& state = reference.state;
-        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-            const form::FieldState& field = state.fields.at(index);
-            const QLineEdit* edit = window.edit(static_cast<int>(index) + 1);
-            const std::string name = "Edit" + std::to_string(index + 1);
-            if (edit->text().toStdString() != field.text) {
-                return name + " shows '" + edit->text().left(40).toStdString() + "', form has '" +
-                       field.text.substr(0, 40) + "'";
-            }
-            if (edit->isVisible() != field.visible) {
-                return name + " visible " + std::to_string(edit->isVisible());
-            }
-            if (edit->isReadOnly() != field.readOnly) {
-                return name + " read-only " + std::to_string(edit->isReadOnly());
-            }
-            if (edit->palette().color(QPalette::Base) != Resolved(field.background) ||
-                edit->palette().color(QPalette::Text) != Resolved(field.textColour)) {
-                return name + " colours";
-            }
-        }
-        const auto items = window.control("RadioGroup1")->findChildren<QRadioButton*>();
-        if (!items.at(static_cast<int>(state.direction))->isChecked()) {
-            return "direction item " + std::to_string(static_cast<int>(state.direction)) + " not selected";
-        }
-        if (window.control<QCheckBox>("Rges_CheckBox1")->isChecked() != state.withTotal) {
-            return "check box";
-        }
-        if (ShownFocus(window) != state.focus) {
-            return "focus on " + NameOf(ShownFocus(window)) + ", form has " + NameOf(state.focus);
-        }
-        const Control defaultButton = form::DefaultButton(state);
-        for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3"}) {
-            const bool isDefault = window.control<QPushButton>(name)->isDefault();
-            if (isDefault != (form::ControlNamed(name).focusControl == defaultButton)) {
-                return std::string(name) + " default " + std::to_string(isDefault);
-            }
-        }
-        if (window.reporter.messages.size() - reportsSeen != reference.reports.size() - reportsSeen ||
-            !std::equal(reference.reports.begin() + static_cast<std::ptrdiff_t>(reportsSeen), reference.reports.end(),
-                        window.reporter.messages.begin() + static_cast<std::ptrdiff_t>(reportsSeen))) {
-            return "reported " + std::to_string(window.reporter.messages.size()) + " errors, form " +
-                   std::to_string(reference.reports.size());
-        }
-        return {};
-    }
-
-    struct Totals {
-        int actions = 0;
-        std::size_t reports = 0;
-    };
-
-    static std::string RunScript(std::uint32_t seed, int length, Totals& totals)
-    {
-        std::mt19937 random(seed);
-        WindowFixture window;
-        Reference reference;
-        reference.state = form::Activate(form::StartState('.'));
-        std::string script;
-        std::string difference = Difference(window, reference, 0);
-        for (int step = 0; step < length && difference.empty() && !reference.closed; ++step) {
-            const Action action = NextAction(random, reference.state);
-            script += "  " + std::to_string(step + 1) + ". " + Describe(action) + "\n";
-            const std::size_t reportsSeen = reference.reports.size();
-            Perform(reference, action);
-            Do(window, action);
-            difference = Difference(window, reference, reportsSeen);
-            ++totals.actions;
-        }
-        totals.reports += reference.reports.size();
-        if (difference.empty()) {
-            return {};
-        }
-        return "seed " + std::to_string(seed) + ": " + difference + " after\n" + script;
-    }
-
 private slots:
     void window_shows_the_form_state_after_every_action()
     {
+        Totals totals;
+        if (const QString path = qEnvironmentVariable("KORVALIN_CONFORMANCE_SCRIPT"); !path.isEmpty()) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(path));
+            std::vector<std::string> script;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (!line.isEmpty()) {
+                    script.push_back(line.toStdString());
+                }
+            }
+            const std::string failure = RunScript(script, path.toStdString(), totals);
+            QVERIFY2(failure.empty(), failure.c_str());
+            return;
+        }
         std::vector<std::uint32_t> seeds;
         if (qEnvironmentVariableIsSet("KORVALIN_CONFORMANCE_SEED")) {
             seeds.push_back(static_cast<std::uint32_t>(qEnvironmentVariableIntValue("KORVALIN_CONFORMANCE_SEED")));
         } else {
-            for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
                 seeds.push_back(seed);
             }
         }
-        Totals totals;
         for (const std::uint32_t seed : seeds) {
-            const std::string failure = RunScript(seed, 40, totals);
+            const std::string failure = RunScript(conformance::GenerateScript(seed, kActionsPerScript),
+                                                  "seed " + std::to_string(seed), totals);
             QVERIFY2(failure.empty(), failure.c_str());
         }
-        qInfo("%zu scripts, %d actions, %zu errors reported", seeds.size(), totals.actions, totals.reports);
+        qInfo("%zu scripts, %d actions, %d error boxes", seeds.size(), totals.actions, totals.boxes);
     }
 };
 

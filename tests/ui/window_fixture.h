@@ -28,10 +28,12 @@ public:
     std::vector<std::string> messages;
 };
 
-// A shown, active main window with its own reporter. Controls are looked up by objectName, as a
-// user-facing contract, not through the class's members.
+// A shown, active main window with its own reporter, or with the one given (the real error box,
+// say). Controls are looked up by objectName, as a user-facing contract, not through the class's
+// members.
 struct WindowFixture {
-    WindowFixture()
+    WindowFixture() : WindowFixture(nullptr) {}
+    explicit WindowFixture(korvalin::ui::ErrorReporter* errors) : form(errors != nullptr ? *errors : reporter)
     {
         form.show();
         if (!QTest::qWaitForWindowActive(&form)) {
@@ -73,7 +75,7 @@ struct WindowFixture {
     }
 
     RecordingReporter reporter;
-    TForm1 form{reporter};
+    TForm1 form;
 };
 
 // Runs `trigger`, which must open a modal box, and hands that box to `answer`, which must close
