@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <variant>
 
 #include "form/main_form.h"
 #include "form/update.h"
@@ -23,7 +24,7 @@ using form::Control;
 using form::SystemColour;
 
 // The names an event text gives keys, focus reasons and directions, which the layout lists
-// ("names") for the page's bindings: the script writes no name the module does not know.
+// ("codes") for the page's bindings: the script writes no name the module does not know.
 template <class Value, std::size_t Count>
 using NameTable = std::array<std::pair<std::string_view, Value>, Count>;
 constexpr NameTable<form::Key, 6> kKeyNames = {{{"Enter", form::Key::Enter},
@@ -446,7 +447,7 @@ std::string BuildLayout()
             system.String("windowText", CssColour(form::System(SystemColour::WindowText)));
             system.String("buttonFace", CssColour(form::System(SystemColour::ButtonFace)));
         }
-        Object names(layout.Member("names"));
+        Object names(layout.Member("codes"));
         AppendNames(names.Member("keys"), kKeyNames);
         AppendNames(names.Member("focusReasons"), kFocusReasonNames);
         AppendNames(names.Member("directions"), kDirectionNames);
@@ -640,19 +641,28 @@ const std::string& PageForm::Layout()
 
 const std::string& PageForm::Dispatch(std::string_view eventText)
 {
-    step_ = "[";
-    if (const auto event = ParseEvent(eventText, store_.State())) {
+    step_ = "{\"effects\":[";
+    const auto event = ParseEvent(eventText, store_.State());
+    std::optional<bool> keyTaken;
+    if (event) {
+        if (const auto* key = std::get_if<form::PressKey>(&*event)) {
+            keyTaken = form::WindowTakesKey(store_.State(), key->key, key->modifiers);
+        }
         store_.Dispatch(*event);
     }
     step_ += ']';
+    if (keyTaken) {
+        step_ += *keyTaken ? ",\"keyTaken\":true" : ",\"keyTaken\":false";
+    }
+    step_ += '}';
     return step_;
 }
 
 const std::string& PageForm::DrawAll()
 {
-    step_ = "[";
+    step_ = "{\"effects\":[";
     store_.DrawAll();
-    step_ += ']';
+    step_ += "]}";
     return step_;
 }
 
@@ -663,7 +673,7 @@ std::string PageForm::CopiedFromErrorBox(std::size_t start, std::size_t end) con
 
 void PageForm::BeginEffect()
 {
-    if (step_.size() > 1) {
+    if (step_.back() != '[') {
         step_ += ',';
     }
 }

@@ -52,12 +52,14 @@ public:
     static const std::string& Layout();
 
     // Runs one event (ParseEvent; a text that is none changes nothing) through the store and
-    // returns its step: what the store had the page do, in its order, as a JSON array of
+    // returns its step as JSON: {"effects": [...]}, what the store had the page do, in its order:
+    //   {"reopen": true}      "Neu starten"
     //   {"draw": {...}}       only what changed (form::DrawChanges), see AppendDraw
     //   {"announce": TEXT}    the results for a screen reader
     //   {"report": {...}}     open the error box: title, hasQuote, before, quoted, after
     //   {"close": true}       "Schließen"
-    //   {"reopen": true}      "Neu starten"
+    // and for a key, "keyTaken": whether the window takes it (form::WindowTakesKey, in the state
+    // before it), so that the page keeps the browser from acting on it too.
     // Valid until the next call. Never throws (the store reports a failure like a failed run).
     const std::string& Dispatch(std::string_view eventText);
 
