@@ -101,7 +101,7 @@ export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module.
     drawAll: () => Step(module._korvalin_draw_all()),
     // What Ctrl+C in the open error box copies for a selection of its shown text from start to end
     // (characters; equal for none).
-    copiedFromErrorBox: (start, end) => module.UTF8ToString(module._korvalin_copied_from_error_box(start, end)),
+    copiedFromErrorBox: (start, end) => JSON.parse(module.UTF8ToString(module._korvalin_copied_from_error_box(start, end))),
     // How wide the error box's text may grow, from the average character width of its font and
     // the width there is (CSS pixels).
     errorBoxTextWidth: (averageCharacterWidth, availableWidth) =>

@@ -79,12 +79,12 @@ const char* korvalin_draw_all()
 }
 
 // Ctrl+C in the error box: what it copies for a selection from start to end (characters of the
-// shown text; equal for none).
+// shown text; equal for none), as a JSON string: the message may hold a NUL character.
 const char* korvalin_copied_from_error_box(int start, int end)
 {
     static std::string copied;
-    copied = Page()->CopiedFromErrorBox(static_cast<std::size_t>(start < 0 ? 0 : start),
-                                        static_cast<std::size_t>(end < 0 ? 0 : end));
+    copied = korvalin::web::JsonString(Page()->CopiedFromErrorBox(static_cast<std::size_t>(start < 0 ? 0 : start),
+                                                                  static_cast<std::size_t>(end < 0 ? 0 : end)));
     return copied.c_str();
 }
 

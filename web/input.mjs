@@ -87,6 +87,9 @@ export function ListenToInput(api, view, Forward) {
   // direction selector are the form's alone (it selects the other item), not the browser's own
   // radio navigation.
   document.addEventListener('keydown', (event) => {
+    // A key pressed right after a click acts on the cursor the click placed: the form hears of the
+    // click first.
+    MouseFocusDone();
     if (dialog.open || !view.ended.hidden || event.isComposing) {
       return;
     }

@@ -553,6 +553,13 @@ std::optional<std::size_t> Count(std::string_view word)
 
 }  // namespace
 
+std::string JsonString(std::string_view text)
+{
+    std::string out;
+    AppendString(out, text);
+    return out;
+}
+
 std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state)
 {
     std::string_view rest = text;

@@ -35,6 +35,9 @@ inline constexpr std::string_view kProgramName = "Korvalin";
 // nullopt for a text that is no event.
 std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state);
 
+// Text as a JSON string, quoted, with every control character escaped.
+std::string JsonString(std::string_view text);
+
 class PageForm final : private form::WindowView, private form::ErrorReporter {
 public:
     explicit PageForm(char decimalSeparator);

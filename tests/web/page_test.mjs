@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import { FreshPage, OpenPage, ReportPolicyViolations, ServedBrowser, singlePage } from './harness.mjs';
-import { LoadBindings } from './module.mjs';
+import { Drawn, LoadBindings } from './module.mjs';
 
 const served = ServedBrowser();
 
@@ -388,7 +388,7 @@ test('both forms carry the window as the module lays it out, in its start state,
   const api = await LoadBindings();
   api.start('.');
   const { layout } = api;
-  const start = api.state();
+  const start = Drawn([api.drawAll()]);
   const expected = (inert) => ({
     controls: layout.controls.map((c) => ({ name: c.name, parent: c.parent, bounds: c.bounds }))
       .sort((a, b) => (a.name < b.name ? -1 : 1)),
