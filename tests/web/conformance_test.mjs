@@ -54,7 +54,7 @@ const { systemColours } = (await LoadBindings()).layout;
 // last, so that while the error box has it (or after "Schließen") the window's own focus and its
 // field's selection can be read, as the browser will give them back.
 function WatchWindowFocus() {
-  window.korvalinWindowFocus = document.activeElement;
+  window.korvalinWindowFocus = document.getElementById('window').contains(document.activeElement) ? document.activeElement : null;
   document.addEventListener('focusin', (event) => {
     if (event.target.closest?.('#window')) {
       window.korvalinWindowFocus = event.target;
@@ -229,7 +229,8 @@ test('the conformance scripts: the page shows what the form says after every act
         assert.deepEqual(opened.problems, []);
       });
       const { page } = opened;
-      await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
+      // Ready, the page has activated the form (in the same task): the first line says where the
+      // focus must be.
       await page.evaluate(WatchWindowFocus);
       let copied = null;
       for (let step = 0; step < expected.length; step++) {
