@@ -69,7 +69,7 @@ export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module.
     if (written.read < text.length) {
       const length = module.lengthBytesUTF8(text);
       input = module._korvalin_input(length);
-      room = module._korvalin_input_size();
+      room = Math.max(room, length);
       written = encoder.encodeInto(text, module.HEAPU8.subarray(input, input + room));
     }
     return written.written;

@@ -73,8 +73,6 @@ public:
     // character offsets of its shown text; empty without a box.
     [[nodiscard]] std::string CopiedFromErrorBox(std::size_t start, std::size_t end) const;
 
-    [[nodiscard]] const form::WindowState& State() const { return store_.State(); }
-
 private:
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
     void Announce(const std::string& text) override;

@@ -329,6 +329,21 @@ test('the keyboard alone: typing replaces, Tab selects the whole text, the total
   assert.deepEqual(await texts(page, CONVERSION), ['40', '60', '20', '', '', '']);
 });
 
+// The form hears nothing of the cursor keys in a field: coming back by Tab, the field's whole text
+// is selected as the form says, not as the browser left it.
+test('Tab back into a field selects its whole text again after the cursor moved in it', async (t) => {
+  const page = await Fresh(t);
+  await untilFocus(page, 'Edit1');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(await page.evaluate(() => {
+    const input = document.activeElement;
+    return [input.dataset.name, input.selectionStart, input.selectionEnd, input.selectionDirection];
+  }), ['Edit2', 0, 2, 'backward']);
+});
+
 // What the browser would do itself with these keys, and what the window does instead (the same in
 // every view): Meta is no modifier, a button never acts on Enter itself, the arrows in the
 // direction selector are the form's. After a calculation, so that a click that got through shows.
