@@ -37,7 +37,10 @@ function FormScript(args, input = '') {
 
 // Where the controls stand, in window coordinates, and the script's text escapes undone (only
 // control characters are escaped, as \xHH; other text stands as it is, in UTF-8).
-const LAYOUT = existsSync(formScript) ? JSON.parse(FormScript([SEPARATOR], 'layout\n')[1]) : null;
+if (!existsSync(formScript)) {
+  throw new Error(`no ${formScript}: cmake --preset dev && cmake --build --preset dev --target form_script`);
+}
+const LAYOUT = JSON.parse(FormScript([SEPARATOR], 'layout\n')[1]);
 function Unescaped(text) {
   return text.replace(/\\(x[0-9a-fA-F]{2}|.)/g, (_, code) => {
     if (code === 'n') return '\n';
@@ -212,9 +215,7 @@ function Differences(shown, expected) {
   return lines.join('\n');
 }
 
-test('the conformance scripts: the page shows what the form says after every action', {
-  skip: LAYOUT ? false : `no ${formScript}: cmake --build --preset dev --target form_script`,
-}, async (t) => {
+test('the conformance scripts: the page shows what the form says after every action', async (t) => {
   const started = Date.now();
   let actions = 0;
   for (const seed of SEEDS) {
