@@ -108,7 +108,7 @@ web:
 test-web: web
 	@bash scripts/install-deps.sh
 	cmake --preset dev
-	cmake --build --preset dev --target korvalin-calc
+	cmake --build --preset dev --target korvalin-calc form_script
 	cd tests/web && npm ci --no-audit --no-fund --ignore-scripts
 	tests/web/cross-table.sh >build-web/cross-table.txt
 	ctest --preset web -L web

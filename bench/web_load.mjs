@@ -26,7 +26,7 @@ for (const file of readdirSync(siteDirectory)) {
 // The folder's page carries the module's glue inside; the module alone loads it as the build wrote it.
 symlinkSync(join(buildDirectory, 'web', 'korvalin.js'), join(scratch, 'korvalin.js'));
 writeFileSync(join(scratch, 'module.html'), `<!DOCTYPE html><meta charset="utf-8"><script src="korvalin.js"></script>
-<script>KorvalinModule().then((m) => { m._korvalin_state(); performance.mark('korvalin-ready'); });</script>\n`);
+<script>KorvalinModule().then((m) => { m._korvalin_draw_all(); performance.mark('korvalin-ready'); });</script>\n`);
 const singleSize = readFileSync(singlePage).length;
 const head = `<!DOCTYPE html><meta charset="utf-8"><script>addEventListener('load', () => performance.mark('korvalin-ready'));</script><!--`;
 writeFileSync(join(scratch, 'static.html'), head + 'x'.repeat(singleSize - head.length - 4) + '-->\n');

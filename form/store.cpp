@@ -4,6 +4,10 @@ namespace korvalin::form {
 
 void Perform(const Effects& effects, const WindowState& state, WindowView& view, ErrorReporter& reporter)
 {
+    // A window shown again first: a closed window takes no focus, so the drawing's would be lost.
+    if (effects.reopen) {
+        view.ReopenWindow();
+    }
     if (effects.draw.Any()) {
         view.Draw(state, effects.draw);
     }
@@ -15,9 +19,6 @@ void Perform(const Effects& effects, const WindowState& state, WindowView& view,
     }
     if (effects.close) {
         view.CloseWindow();
-    }
-    if (effects.reopen) {
-        view.ReopenWindow();
     }
 }
 

@@ -6,9 +6,10 @@
 #include "form/update.h"
 
 // The one place a view's window state lives, and what every view does after an event, decided
-// once: the store keeps the state the update gives, then has the view draw what changed, announce
-// the results of a calculation to a screen reader, report the error of a failed one, and close the
-// window when "Schließen" asked for it, always in this order. Nothing after an event is written
+// once: the store keeps the state the update gives, then has the view show its window again after
+// "Neu starten", draw what changed, announce the results of a calculation to a screen reader,
+// report the error of a failed one, and close the window when "Schließen" asked for it, always in
+// this order. Nothing after an event is written
 // per view.
 //
 //   Store store(StartState(','), view, reporter);
@@ -39,7 +40,7 @@ protected:
     WindowView& operator=(const WindowView&) = default;
 };
 
-// Carries out a step's effects on the view, in their order: draw, announce, report, close, reopen.
+// Carries out a step's effects on the view, in their order: reopen, draw, announce, report, close.
 void Perform(const Effects& effects, const WindowState& state, WindowView& view, ErrorReporter& reporter);
 
 class Store {

@@ -112,8 +112,8 @@ struct DrawChanges {
 };
 DrawChanges ChangesBetween(const WindowState& before, const WindowState& after);
 
-// What follows an event besides the new state, carried out by form::Perform in this order: draw,
-// announce, report, close (or reopen).
+// What follows an event besides the new state, carried out by form::Perform in this order: reopen,
+// draw, announce, report, close.
 struct Effects {
     DrawChanges draw;
     // After each calculation without failure, even one that changed nothing: the results for a

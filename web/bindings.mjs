@@ -1,55 +1,131 @@
 // The module's functions as the page and the tests call them: the one place that knows the names
-// the module exports (web/exports.cpp) and how its texts cross into its memory. Every integer code
-// a function takes (keys, focus reasons, directions) is read by name from the layout's "codes",
-// which the module writes from its own tables: nothing here is a number copied from C++.
+// the module exports (web/exports.cpp), the text of its events (web/page_form.h, ParseEvent) and
+// how texts cross into its memory. Every name an event carries (keys, focus reasons, directions) is
+// checked against the layout's "codes", which the module writes from its own tables.
 //   const api = Bindings(await KorvalinModule());
-//   api.start(',');  api.activate();  api.key('Enter', {});  api.state().fields[3].text -> "20.0000000000"
+//   api.start(',');
+//   api.dispatch(Events.activate());
+//   api.dispatch(Events.key('Enter', {}))
+//     -> {effects: [{draw: {fields: [{field: 3, text: '20.0000000000', caret: ...}, ...]}},
+//                   {announce: 'Rs1 20.0000000000, ...'}], keyTaken: true}
+//
+// Each dispatch is one call into the module: the event's text is written into the module's input
+// buffer from here, and the step is read from its memory.
+
+// The events, as the texts the module reads. cursor: in characters (code points), see CodePoints.
+export const Events = {
+  activate: () => 'activate',
+  restart: () => 'restart',
+  // Tab and Shift+Tab: the form picks the next control of its tab order.
+  tab: (forward) => (forward ? 'tab' : 'backtab'),
+  click: (button) => `click ${button}`,
+  // direction: a name of the layout's codes.directions, as each direction item carries it.
+  selectDirection: (direction) => `direction ${direction}`,
+  setTotal: (checked) => `total ${checked ? 1 : 0}`,
+  // field: the field index a control of the layout carries.
+  editText: (field, text, cursor) => `edit ${field} ${cursor} ${text}`,
+  // reason: 'Keyboard', 'Mouse', 'WindowActivation' or 'Program'.
+  moveFocus: (control, reason, cursor = 0) => `focus ${control} ${reason} ${cursor}`,
+  // key: 'Enter', 'Escape', 'Up', 'Down', 'Left', 'Right'; modifiers {shift, control, alt, meta}.
+  key: (key, modifiers) => ['key', key, ...[['shift', 'shift'], ['control', 'ctrl'], ['alt', 'alt'], ['meta', 'meta']]
+    .filter(([held]) => modifiers[held]).map(([, word]) => word)].join(' '),
+  // decimalText: the decimal part of a number as the browser's language writes it.
+  changeSeparator: (decimalText) => `separator ${decimalText}`,
+};
+
+// The number of characters (code points) in the first `units` UTF-16 units of text, the unit the
+// form counts a cursor in; and back.
+export const CodePoints = (text, units) => {
+  let count = 0;
+  for (let at = 0; at < units && at < text.length; at++) {
+    const unit = text.charCodeAt(at);
+    if (unit < 0xdc00 || unit > 0xdfff || at === 0 || text.charCodeAt(at - 1) < 0xd800 || text.charCodeAt(at - 1) > 0xdbff) {
+      count++;
+    }
+  }
+  return count;
+};
+export const Utf16Units = (text, codePoints) => {
+  let at = 0;
+  for (let count = 0; count < codePoints && at < text.length; count++) {
+    const unit = text.charCodeAt(at);
+    at += unit >= 0xd800 && unit <= 0xdbff && at + 1 < text.length ? 2 : 1;
+  }
+  return at;
+};
 
 // module: an instance of the Emscripten module (KorvalinModule()), in the browser or in node.
-// layout: the module's layout, or as much of it as the bindings read ({ codes }), as the build wrote
-// it into the page; read from the module without it (a first call that costs the page's start some
-// milliseconds, as it runs much of the module for the first time).
+// layout: the module's layout, or as much of it as the bindings read ({ codes }), as the build
+// wrote it into the page; read from the module without it (a first call that costs the page's start
+// some milliseconds, as it runs much of the module for the first time).
 export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module._korvalin_layout()))) {
-  const withText = (text, call) => {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const pointer = module._malloc(size);
-    module.stringToUTF8(text, pointer, size);
-    try {
-      return call(pointer, size - 1);
-    } finally {
-      module._free(pointer);
+  const encoder = new TextEncoder();
+  let input = module._korvalin_input(0);
+  let room = module._korvalin_input_size();
+  // Writes text into the module's input buffer; its length in bytes. A text longer than the
+  // buffer grows it first, the one case of a second call.
+  const Write = (text) => {
+    let written = encoder.encodeInto(text, module.HEAPU8.subarray(input, input + room));
+    if (written.read < text.length) {
+      const length = module.lengthBytesUTF8(text);
+      input = module._korvalin_input(length);
+      room = Math.max(room, length);
+      written = encoder.encodeInto(text, module.HEAPU8.subarray(input, input + room));
+    }
+    return written.written;
+  };
+  const known = (table, name) => {
+    if (!layout.codes[table].includes(name)) {
+      throw new RangeError(`no ${table} named ${name}`);
     }
   };
-  const codeOf = (table, name) => {
-    const code = layout.codes[table][name];
-    if (code === undefined) {
-      throw new RangeError(`no ${table} code named ${name}`);
-    }
-    return code;
-  };
-  const flag = (on) => (on ? 1 : 0);
+  const Step = (pointer) => JSON.parse(module.UTF8ToString(pointer));
   return {
-    // Every control, the direction items, the tab order, the picture, the glyphs and the codes.
+    // Every control, the direction items, the tab order, the picture, the glyphs and the codes (the names events use).
     layout,
-    // The state kept after the last event, with "step": what to do after it (draw, error, close).
-    state: () => JSON.parse(module.UTF8ToString(module._korvalin_state())),
-    // decimalText: the decimal part of a number as the browser's language writes it.
-    start: (decimalText) => withText(decimalText, (p) => module._korvalin_start(p)),
-    changeSeparator: (decimalText) => withText(decimalText, (p) => module._korvalin_change_separator(p)),
-    activate: () => module._korvalin_activate(),
-    click: (name) => withText(name, (p) => module._korvalin_click(p)),
-    // key: 'Enter' or 'Escape'; modifiers {shift, control, alt}. Whether the window took the key:
-    // a key it leaves is the browser's.
-    key: (key, modifiers) =>
-      module._korvalin_key(codeOf('keys', key), flag(modifiers.shift), flag(modifiers.control),
-                           flag(modifiers.alt)) !== 0,
-    // direction: a name of the layout's codes.directions, as each direction item carries it.
-    selectDirection: (direction) => module._korvalin_select_direction(codeOf('directions', direction)),
-    setTotal: (checked) => module._korvalin_set_total(flag(checked)),
-    // field: the field index a control of the layout carries.
-    editText: (field, text) => withText(text, (p, length) => module._korvalin_edit_text(field, p, length)),
-    moveFocus: (name) => withText(name, (p) => module._korvalin_move_focus(p)),
-    // reason: a name of the layout's codes.focusReasons ('Keyboard', 'Program', 'Mouse', ...).
-    selectsTextOnEntry: (reason) => module._korvalin_selects_text_on_entry(codeOf('focusReasons', reason)) !== 0,
+    // Starts afresh, in the state the window is first shown in; decimalText as for changeSeparator.
+    start: (decimalText) => module._korvalin_start(Write(decimalText)),
+    // One event (a text of Events): its step, {effects: [what to do, in its order], keyTaken}.
+    dispatch: (event) => {
+      const [verb, first, second] = event.split(' ', 3);
+      if (verb === 'key') {
+        known('keys', first);
+      } else if (verb === 'direction') {
+        known('directions', first);
+      } else if (verb === 'focus') {
+        known('focusReasons', second);
+      }
+      return Step(module._korvalin_dispatch(Write(event)));
+    },
+    // The whole state, drawn as one step: {effects: [{draw: {...everything}}]}.
+    drawAll: () => Step(module._korvalin_draw_all()),
+    // What Ctrl+C in the open error box copies for a selection of its shown text from start to end
+    // (characters; equal for none).
+    copiedFromErrorBox: (start, end) => JSON.parse(module.UTF8ToString(module._korvalin_copied_from_error_box(start, end))),
+    // How wide the error box's text may grow, from the average character width of its font and
+    // the width there is (CSS pixels).
+    errorBoxTextWidth: (averageCharacterWidth, availableWidth) =>
+      module._korvalin_error_box_text_width(Math.round(averageCharacterWidth), Math.floor(availableWidth)),
   };
+}
+
+// The state as a list of drawn steps leaves it, for a test or a script that wants it whole:
+// starting from drawAll's drawing, each later drawing laid over it.
+export function Drawn(steps, into = { fields: [] }) {
+  for (const step of steps) {
+    for (const effect of step.effects) {
+      if (!effect.draw) {
+        continue;
+      }
+      const { fields = [], focus, ...rest } = effect.draw;
+      for (const field of fields) {
+        into.fields[field.field] = { ...into.fields[field.field], ...field };
+      }
+      Object.assign(into, rest);
+      if (focus) {
+        into.focus = focus.control;
+      }
+    }
+  }
+  return into;
 }

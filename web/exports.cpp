@@ -1,125 +1,97 @@
-// The functions the page's script calls, one per event, with plain C types. Texts in and out are
-// UTF-8; a returned text stays valid until the next call.
+// What the page's script calls, with plain C types: one function per event, whatever the event
+// (korvalin_dispatch), so that each of the user's inputs crosses into the module once. Texts in
+// are UTF-8 in the module's input buffer, which the script writes before the call; texts out are
+// UTF-8, NUL-terminated, valid until the next call.
 #include <cstddef>
-#include <optional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "form/error_reporting.h"
 #include "web/page_form.h"
 
 namespace {
 
-using korvalin::Direction;
-using korvalin::Field;
-using korvalin::kFieldCount;
-using korvalin::web::FromCode;
 using korvalin::web::PageForm;
-namespace form = korvalin::form;
 
-// Every function that takes an event runs one, this one when its arguments name none, so that
-// the step the page reads after it is always the step of that call.
-form::WindowState Unchanged(const form::WindowState& state)
+std::unique_ptr<PageForm>& Page()
 {
-    return state;
+    static std::unique_ptr<PageForm> page = std::make_unique<PageForm>('.');
+    return page;
 }
 
-PageForm& Page()
+// Where the script writes the text of the next call; 4 KiB hold every event but a long paste.
+std::vector<char>& Input()
 {
-    static PageForm page('.');
-    return page;
+    static std::vector<char> input(4096);
+    return input;
+}
+
+std::string_view InputText(int length)
+{
+    if (length < 0 || static_cast<std::size_t>(length) > Input().size()) {
+        return {};
+    }
+    return {Input().data(), static_cast<std::size_t>(length)};
 }
 
 }  // namespace
 
 extern "C" {
 
+// The input buffer, with room for at least `length` bytes; its place changes when it grows.
+char* korvalin_input(int length)
+{
+    if (length > 0 && static_cast<std::size_t>(length) > Input().size()) {
+        Input().resize(static_cast<std::size_t>(length));
+    }
+    return Input().data();
+}
+
+int korvalin_input_size()
+{
+    return static_cast<int>(Input().size());
+}
+
 const char* korvalin_layout()
 {
     return PageForm::Layout().c_str();
 }
 
-const char* korvalin_state()
-{
-    return Page().StateJson().c_str();
-}
-
 // Starts afresh: the state the window is first shown in, reading numbers with the separator of
-// decimalText (see PageForm::SeparatorOf).
-void korvalin_start(const char* decimalText)
+// the decimal text in the input (PageForm::SeparatorOf).
+void korvalin_start(int length)
 {
-    Page() = PageForm(PageForm::SeparatorOf(decimalText));
+    Page() = std::make_unique<PageForm>(PageForm::SeparatorOf(InputText(length)));
 }
 
-void korvalin_change_separator(const char* decimalText)
+// The event text in the input (web/page_form.h, ParseEvent), run: its step as JSON.
+const char* korvalin_dispatch(int length)
 {
-    const char separator = PageForm::SeparatorOf(decimalText);
-    Page().Handle([separator](const form::WindowState& state) { return form::ChangeDecimalSeparator(state, separator); });
+    return Page()->Dispatch(InputText(length)).c_str();
 }
 
-void korvalin_activate()
+// The whole state as one step's drawing.
+const char* korvalin_draw_all()
 {
-    Page().Handle(form::Activate);
+    return Page()->DrawAll().c_str();
 }
 
-void korvalin_click(const char* controlName)
+// Ctrl+C in the error box: what it copies for a selection from start to end (characters of the
+// shown text; equal for none), as a JSON string: the message may hold a NUL character.
+const char* korvalin_copied_from_error_box(int start, int end)
 {
-    const form::Control button = PageForm::ControlNamed(controlName);
-    Page().Handle([button](const form::WindowState& state) { return form::ClickButton(state, button); });
+    static std::string copied;
+    copied = korvalin::web::JsonString(Page()->CopiedFromErrorBox(static_cast<std::size_t>(start < 0 ? 0 : start),
+                                                                  static_cast<std::size_t>(end < 0 ? 0 : end)));
+    return copied.c_str();
 }
 
-// key: a code of the layout's "codes.keys". Whether the window took the key (form::WindowTakesKey):
-// a key it does not take belongs to the browser, which the script then leaves it to.
-int korvalin_key(int key, int shift, int control, int alt)
+// How wide the error box's text may grow, in CSS pixels (form::ErrorBoxTextWidth).
+int korvalin_error_box_text_width(int averageCharacterWidth, int availableWidth)
 {
-    const std::optional<form::Key> which = FromCode(korvalin::web::kKeyCodes, key);
-    const form::Modifiers modifiers{shift != 0, control != 0, alt != 0};
-    if (!which) {
-        Page().Handle(Unchanged);
-        return 0;
-    }
-    Page().Handle([which, modifiers](const form::WindowState& state) { return form::PressKey(state, *which, modifiers); });
-    return form::WindowTakesKey(*which, modifiers) ? 1 : 0;
-}
-
-// direction: a code of the layout's "codes.directions".
-void korvalin_select_direction(int direction)
-{
-    const std::optional<Direction> which = FromCode(korvalin::web::kDirectionCodes, direction);
-    if (!which) {
-        Page().Handle(Unchanged);
-        return;
-    }
-    Page().Handle([which](const form::WindowState& state) { return form::SelectDirection(state, *which); });
-}
-
-void korvalin_set_total(int checked)
-{
-    Page().Handle([checked](const form::WindowState& state) { return form::SetTotalOption(state, checked != 0); });
-}
-
-// The text with its length in bytes: a field text may hold a NUL character.
-void korvalin_edit_text(int field, const char* text, int length)
-{
-    if (field < 0 || static_cast<unsigned>(field) >= kFieldCount || length < 0) {
-        Page().Handle(Unchanged);
-        return;
-    }
-    const auto which = static_cast<Field>(field);
-    const std::string_view value(text, static_cast<std::size_t>(length));
-    Page().Handle([which, value](const form::WindowState& state) { return form::EditText(state, which, value); });
-}
-
-void korvalin_move_focus(const char* controlName)
-{
-    const form::Control control = PageForm::ControlNamed(controlName);
-    Page().Handle([control](const form::WindowState& state) { return form::MoveFocus(state, control); });
-}
-
-// Whether a field entered this way gets its whole text selected; reason: a code of the layout's
-// "codes.focusReasons".
-int korvalin_selects_text_on_entry(int reason)
-{
-    const std::optional<form::FocusReason> which = FromCode(korvalin::web::kFocusReasonCodes, reason);
-    return which && form::SelectsTextOnEntry(*which) ? 1 : 0;
+    return korvalin::form::ErrorBoxTextWidth(averageCharacterWidth, availableWidth);
 }
 
 }  // extern "C"

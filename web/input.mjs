@@ -1,59 +1,113 @@
-// The user's input, handed to the form as its events; the page's own changes (OwnDrawing) are not
-// input. Forward runs an event and carries out what the form says follows it.
-import { ControlNameOf, IsOwnDrawing, SelectWhole } from './draw.mjs';
+// The user's input, handed to the form as its events (bindings.mjs, Events); the page's own
+// changes (OwnDrawing) are not input. Forward sends one event and carries out its step.
+import { CodePoints, Events } from './bindings.mjs';
+import { CaretOf, ControlNameOf, IsOwnDrawing, IsTextField } from './draw.mjs';
+
+// The keys the form takes, by the browser's names.
+const KEYS = { Enter: 'Enter', Escape: 'Escape', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' };
 
 export function ListenToInput(api, view, Forward) {
   const { root, dialog, ok } = view;
 
+  // A mouse button that went down on a text field places its cursor after the focus has come (in
+  // the same task): the form hears of the click once the cursor stands, at the latest before the
+  // next event. Where the press began is the cursor the form keeps; a drag only selects from it.
+  let mouseInField = null;
+  function MouseFocusDone() {
+    if (mouseInField) {
+      const input = mouseInField;
+      mouseInField = null;
+      Forward(Events.moveFocus(ControlNameOf(input), 'Mouse', CaretOf(input).anchor));
+    }
+  }
+  const Send = (event) => {
+    MouseFocusDone();
+    return Forward(event);
+  };
+
   view.radios.forEach((radio) => {
     radio.addEventListener('change', () => {
       if (radio.checked) {
-        Forward(() => api.selectDirection(radio.value));
+        Send(Events.selectDirection(radio.value));
       }
     });
   });
   view.fieldInputs.forEach((input, field) => {
-    input.addEventListener('input', () => Forward(() => api.editText(field, input.value)));
+    input.addEventListener('input', () => {
+      const units = input.selectionDirection === 'backward' ? input.selectionStart : input.selectionEnd;
+      Send(Events.editText(field, input.value, CodePoints(input.value, units)));
+    });
   });
   for (const [name, element] of view.elements) {
     if (element.tagName === 'BUTTON') {
-      element.addEventListener('click', () => Forward(() => api.click(name)));
+      element.addEventListener('click', () => Send(Events.click(name)));
     }
   }
-  view.checkbox.addEventListener('change', () => Forward(() => api.setTotal(view.checkbox.checked)));
+  view.checkbox.addEventListener('change', () => Send(Events.setTotal(view.checkbox.checked)));
 
-  // How the user moved the focus: a control a mouse button went down on takes it by the mouse,
-  // any other by the keyboard.
+  // How the focus came: a control a mouse button went down on takes it by the mouse; coming back
+  // with the browser's window it takes it by the window's activation; any other by the keyboard.
   let pointerTarget = null;
+  let windowAway = !document.hasFocus();
   root.addEventListener('pointerdown', (event) => {
+    MouseFocusDone();
     pointerTarget = event.target.closest('[data-name], label');
+    const input = event.target.closest('input');
+    if (IsTextField(input) && event.button === 0) {
+      mouseInField = input;
+      setTimeout(MouseFocusDone);
+    }
+  });
+  window.addEventListener('blur', () => {
+    windowAway = true;
   });
   root.addEventListener('focusin', (event) => {
     const element = event.target;
     const name = ControlNameOf(element);
     const byMouse = pointerTarget !== null && (pointerTarget === element || pointerTarget.contains(element));
     pointerTarget = null;
-    if (IsOwnDrawing() || !name) {
+    const reason = windowAway ? 'WindowActivation' : byMouse ? 'Mouse' : 'Keyboard';
+    windowAway = false;
+    if (IsOwnDrawing() || !name || (reason === 'Mouse' && element === mouseInField)) {
       return;
     }
-    if (element.tagName === 'INPUT' && element.type === 'text' && api.selectsTextOnEntry(byMouse ? 'Mouse' : 'Keyboard')) {
-      SelectWhole(element);
-    }
-    Forward(() => api.moveFocus(name));
+    Send(Events.moveFocus(name, reason));
+  });
+  // The first time the page has the focus the form places the cursor; later activations leave
+  // it where it was.
+  window.addEventListener('focus', () => {
+    windowAway = false;
+    Send(Events.activate());
   });
 
-  // Enter and Escape go to the form, which says whether the window takes them; a key it leaves
-  // (with a modifier) keeps the browser's meaning.
+  // Tab goes where the form's tab order says (around from the last control to the first, as in the
+  // window on the desktop). Enter, Escape and the arrows go to the form, which says whether the
+  // window takes them; a key it leaves keeps the browser's meaning, but for two: a button never
+  // acts on Enter itself (Shift+Enter on a focused button clicks nothing), and the arrows in the
+  // direction selector are the form's alone (it selects the other item), not the browser's own
+  // radio navigation.
   document.addEventListener('keydown', (event) => {
-    if (dialog.open || !view.ended.hidden || (event.key !== 'Enter' && event.key !== 'Escape')) {
+    // A key pressed right after a click acts on the cursor the click placed: the form hears of the
+    // click first.
+    MouseFocusDone();
+    if (dialog.open || !view.ended.hidden || event.isComposing) {
       return;
     }
-    const modifiers = { shift: event.shiftKey, control: event.ctrlKey, alt: event.altKey };
-    let taken = false;
-    Forward(() => {
-      taken = api.key(event.key, modifiers);
-    });
-    if (taken) {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      Send(Events.tab(!event.shiftKey));
+      return;
+    }
+    const key = KEYS[event.key];
+    if (!key) {
+      return;
+    }
+    const modifiers = { shift: event.shiftKey, control: event.ctrlKey, alt: event.altKey, meta: event.metaKey };
+    const focused = document.activeElement;
+    const onButton = focused?.tagName === 'BUTTON' && root.contains(focused);
+    const onRadio = focused?.type === 'radio' && root.contains(focused);
+    const step = Send(Events.key(key, modifiers));
+    if (step.keyTaken || (key === 'Enter' && onButton) || (key !== 'Enter' && key !== 'Escape' && onRadio)) {
       event.preventDefault();
     }
   });
@@ -75,22 +129,20 @@ export function ListenToInput(api, view, Forward) {
       ok.focus({ preventScroll: true });
     }
   });
-  // Ctrl+C copies a selection as selected, and without one the whole message. With the focus on
-  // OK there is nothing for the browser to copy: the command is run on the document, whose copy
-  // event comes to the document (not to the box), and is answered here.
+  // Ctrl+C copies what the form says (form::CopiedFromErrorBox): a selection as selected, without
+  // nothing selected the whole message. With the focus on OK and nothing selected the browser
+  // copies nothing: the command is run on the document, whose copy event comes to the document
+  // (not to the box), and is answered here.
   document.addEventListener('copy', (event) => {
     if (!dialog.open) {
       return;
     }
-    const selection = document.getSelection();
-    if (selection && selection.toString() !== '') {
-      return;
-    }
-    event.clipboardData.setData('text/plain', view.errorBox.message);
+    const { start, end } = view.ErrorBoxSelection();
+    event.clipboardData.setData('text/plain', api.copiedFromErrorBox(start, end));
     event.preventDefault();
   });
   dialog.addEventListener('keydown', (event) => {
-    if (event.key === 'c' && (event.ctrlKey || event.metaKey) && document.getSelection().toString() === '') {
+    if (event.key === 'c' && (event.ctrlKey || event.metaKey) && document.getSelection().isCollapsed) {
       document.execCommand('copy');
       event.preventDefault();
     }

@@ -1,6 +1,7 @@
-// The page: draws what the module's form says and hands every input back to it as an event; it
-// decides nothing itself (no number is read or written here, no rule of the window applied).
-import { Bindings } from './bindings.mjs';
+// The page: hands every input to the module's form as an event and carries out the step it
+// returns, in its order; it decides nothing itself (no number is read or written here, no rule of
+// the window applied).
+import { Bindings, Events } from './bindings.mjs';
 import { ViewOfWindow } from './draw.mjs';
 import { ListenToInput } from './input.mjs';
 
@@ -19,12 +20,12 @@ function DecimalText() {
 // in Chromium on a slow machine). So the form starts with the point, and the page looks the
 // language's separator up in the first free moment after the window is shown, or before the first
 // input if that comes sooner: no event reaches the form before it.
-function LearnSeparatorLater(api) {
+function LearnSeparatorLater(Dispatch) {
   let known = false;
   const Learn = () => {
     if (!known) {
       known = true;
-      api.changeSeparator(DecimalText());
+      Dispatch(Events.changeSeparator(DecimalText()));
     }
   };
   // After the frame that shows the ready window.
@@ -33,48 +34,29 @@ function LearnSeparatorLater(api) {
 }
 
 function StartPage(api, view) {
-  const LearnSeparator = LearnSeparatorLater(api);
-  // What the form says follows its last event, in the form's order only: draw, announce the
-  // results, open the error box, close.
-  function FollowStep() {
-    const state = api.state();
-    if (state.step.draw) {
-      view.Draw(state);
-    }
-    if (state.step.announcement !== null) {
-      view.Announce(state.step.announcement);
-    }
-    if (state.step.error) {
-      view.OpenErrorBox(state.step.error);
-    }
-    if (state.step.close) {
-      view.CloseWindow();
-    }
-  }
-  // One event of the user's, then what follows it.
-  function Forward(event) {
+  // One event: one call into the module, then its step carried out.
+  const Dispatch = (event) => {
+    const step = api.dispatch(event);
+    view.Apply(step);
+    return step;
+  };
+  const LearnSeparator = LearnSeparatorLater(Dispatch);
+  const Forward = (event) => {
     LearnSeparator();
-    event();
-    FollowStep();
-  }
+    return Dispatch(event);
+  };
 
   ListenToInput(api, view, Forward);
-  document.getElementById('restart').addEventListener('click', () => {
-    api.start(DecimalText());
-    view.Reopen();
-    view.Draw(api.state());
-    Forward(() => api.activate());
-  });
-  // The first time the page has the focus the form places the cursor; later activations leave
-  // it where it was.
-  window.addEventListener('focus', () => Forward(() => api.activate()));
-  window.addEventListener('languagechange', () => Forward(() => api.changeSeparator(DecimalText())));
+  document.getElementById('restart').addEventListener('click', () => Forward(Events.restart()));
+  window.addEventListener('languagechange', () => Forward(Events.changeSeparator(DecimalText())));
+  const SizeErrorBox = () => view.SizeErrorBox(api.errorBoxTextWidth);
+  SizeErrorBox();
+  window.addEventListener('resize', SizeErrorBox);
 
+  // The window stands drawn in the start state the form begins in (window_markup.mjs).
   view.root.inert = false;
-  view.Draw(api.state());
   if (document.hasFocus()) {
-    api.activate();
-    FollowStep();
+    Dispatch(Events.activate());
   }
 }
 
@@ -94,12 +76,11 @@ function LoadModule() {
 }
 
 // Meanwhile the window stands drawn as the build wrote it into the page, in the start state, shut
-// to input (inert) until the module has started and its state is drawn.
+// to input (inert) until the module has started.
 const loading = LoadModule();
-let api = null;
-const view = ViewOfWindow(() => api.selectsTextOnEntry('Program'));
+const view = ViewOfWindow();
 loading.then((module) => {
-  api = Bindings(module, { codes: JSON.parse(document.getElementById('korvalin-codes').textContent) });
+  const api = Bindings(module, { codes: JSON.parse(document.getElementById('korvalin-codes').textContent) });
   api.start('.');
   StartPage(api, view);
   const program = document.getElementById('program');

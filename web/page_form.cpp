@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <variant>
 
-#include "form/after_event.h"
+#include "form/main_form.h"
+#include "form/update.h"
 #include "form/error_reporting.h"
 #include "form/glyphs.h"
 #include "form/layout.h"
@@ -20,6 +22,45 @@ namespace {
 using form::Colour;
 using form::Control;
 using form::SystemColour;
+
+// The names an event text gives keys, focus reasons and directions, which the layout lists
+// ("codes") for the page's bindings: the script writes no name the module does not know.
+template <class Value, std::size_t Count>
+using NameTable = std::array<std::pair<std::string_view, Value>, Count>;
+constexpr NameTable<form::Key, 6> kKeyNames = {{{"Enter", form::Key::Enter},
+                                                {"Escape", form::Key::Escape},
+                                                {"Up", form::Key::Up},
+                                                {"Down", form::Key::Down},
+                                                {"Left", form::Key::Left},
+                                                {"Right", form::Key::Right}}};
+constexpr NameTable<form::FocusReason, 4> kFocusReasonNames = {{{"Keyboard", form::FocusReason::Keyboard},
+                                                               {"Program", form::FocusReason::Program},
+                                                               {"Mouse", form::FocusReason::Mouse},
+                                                               {"WindowActivation", form::FocusReason::WindowActivation}}};
+constexpr NameTable<Direction, 2> kDirectionNames = {
+    {{"DeltaToStar", Direction::DeltaToStar}, {"StarToDelta", Direction::StarToDelta}}};
+
+template <class Value, std::size_t Count>
+std::optional<Value> Named(const NameTable<Value, Count>& table, std::string_view name)
+{
+    for (const auto& [entry, value] : table) {
+        if (entry == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+template <class Value, std::size_t Count>
+std::string_view NameIn(const NameTable<Value, Count>& table, Value value)
+{
+    for (const auto& [entry, named] : table) {
+        if (named == value) {
+            return entry;
+        }
+    }
+    return "";
+}
 
 // --- JSON text ------------------------------------------------------------------------------------
 
@@ -245,14 +286,16 @@ void AppendGlyphs(std::string& out)
     }
 }
 
-// A code table by name: {"Enter": 0, "Escape": 1}.
+// A name table's names: ["Enter", "Escape", ...].
 template <class Value, std::size_t Count>
-void AppendCodes(std::string& out, const CodeTable<Value, Count>& table)
+void AppendNames(std::string& out, const NameTable<Value, Count>& table)
 {
-    Object codes(out);
+    out += '[';
     for (std::size_t i = 0; i < Count; ++i) {
-        codes.Number(table[i].first, static_cast<double>(i));
+        out += i == 0 ? "" : ",";
+        AppendString(out, table[i].first);
     }
+    out += ']';
 }
 
 // A caption with "&" before its accelerator letter, split for the view: the text before, the
@@ -297,6 +340,7 @@ void AppendDrawing(std::string& out)
         const form::RectF& bounds = drawing.boxes[i].bounds;
         AppendRect(box.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
         box.String("colour", CssColour(drawing.boxes[i].colour));
+        box.String("fill", CssColour(drawing.boxes[i].fill));
     }
     boxes += ']';
     std::string& dots = object.Member("dots");
@@ -306,6 +350,7 @@ void AppendDrawing(std::string& out)
         Object dot(dots);
         AppendPoint(dot.Member("centre"), drawing.dots[i].centre);
         dot.Number("radius", drawing.dots[i].radius);
+        dot.String("colour", CssColour(drawing.dots[i].colour));
     }
     dots += ']';
     std::string& captions = object.Member("captions");
@@ -343,6 +388,9 @@ std::string BuildLayout()
         layout.String("fontFamily", fonts + "sans-serif");
         layout.Number("groupCaptionInset", form::kGroupCaptionInset);
         layout.Number("groupCaptionPadding", form::kGroupCaptionPadding);
+        layout.String("groupFrameShadow", CssColour(form::kGroupFrameShadow));
+        layout.String("groupFrameHighlight", CssColour(form::kGroupFrameHighlight));
+        layout.Number("errorBoxLineCharacters", form::kErrorBoxLineCharacters);
         layout.String("windowColour", CssColour(form::System(SystemColour::ButtonFace)));
         layout.String("textColour", CssColour(form::System(SystemColour::WindowText)));
         layout.String("pictureName", form::kPictureName);
@@ -354,7 +402,7 @@ std::string BuildLayout()
             Object item(items);
             item.String("text", form::kDirectionItems.at(i));
             item.String("name", form::kDirectionItemNames.at(i));
-            item.String("direction", kDirectionCodes.at(i).first);
+            item.String("direction", kDirectionNames.at(i).first);
             const form::Rect bounds = form::DirectionItemBounds(i);
             AppendRect(item.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
         }
@@ -392,74 +440,197 @@ std::string BuildLayout()
         controls += ']';
         AppendDrawing(layout.Member("drawing"));
         AppendGlyphs(layout.Member("glyphs"));
-        Object codes(layout.Member("codes"));
-        AppendCodes(codes.Member("keys"), kKeyCodes);
-        AppendCodes(codes.Member("focusReasons"), kFocusReasonCodes);
-        AppendCodes(codes.Member("directions"), kDirectionCodes);
+        {
+            // The desktop's own colours as the page writes them, for a test to resolve.
+            Object system(layout.Member("systemColours"));
+            system.String("window", CssColour(form::System(SystemColour::Window)));
+            system.String("windowText", CssColour(form::System(SystemColour::WindowText)));
+            system.String("buttonFace", CssColour(form::System(SystemColour::ButtonFace)));
+        }
+        Object names(layout.Member("codes"));
+        AppendNames(names.Member("keys"), kKeyNames);
+        AppendNames(names.Member("focusReasons"), kFocusReasonNames);
+        AppendNames(names.Member("directions"), kDirectionNames);
     }
     return out;
 }
 
-// The error box: its title, the text it shows split around the (shortened) quoted field text,
-// which the view isolates, and the whole text Ctrl+C copies.
-void AppendError(std::string& out, const form::ErrorBoxContent& content)
+void AppendCaret(std::string& out, form::Caret caret)
 {
-    Object error(out);
-    error.String("title", form::ApplicationTitle(kProgramName));
-    error.String("message", content.message);
-    Object shown(error.Member("shown"));
-    shown.Bool("hasQuote", content.shown.hasQuote);
-    shown.String("before", content.shown.before);
-    shown.String("quoted", content.shown.quoted);
-    shown.String("after", content.shown.after);
+    Object object(out);
+    object.Number("cursor", static_cast<double>(caret.cursor));
+    object.Number("anchor", static_cast<double>(caret.anchor));
 }
 
-std::string BuildState(const form::WindowState& state, const PageForm::Effects& effects)
+// What a step changed, and only that (form::DrawChanges), for the page to draw in this order:
+//   {"fields": [{"field": 3, "text", "caret", "readOnly", "visible", "background", "textColour"}],
+//    "direction", "withTotal", "defaultButton",
+//    "focus": {"control": "Edit1" or "", "item": the direction item for RadioGroup1,
+//              "caret": the edit's caret, to set once it has the focus}}
+// Each field lists only its changed parts: its text (and with it its caret), its caret, its look.
+void AppendDraw(std::string& out, const form::WindowState& state, const form::DrawChanges& changes)
 {
-    std::string out;
-    Object object(out);
-    std::string& fields = object.Member("fields");
-    fields += '[';
+    Object draw(out);
+    std::string* fields = nullptr;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (!changes.text.at(i) && !changes.caret.at(i) && !changes.look.at(i)) {
+            continue;
+        }
+        if (fields == nullptr) {
+            fields = &draw.Member("fields");
+            *fields += '[';
+        } else {
+            *fields += ',';
+        }
         const form::FieldState& field = state.fields.at(i);
-        fields += i == 0 ? "" : ",";
-        Object entry(fields);
-        entry.String("text", field.text);
-        entry.Bool("readOnly", field.readOnly);
-        entry.Bool("visible", field.visible);
-        entry.String("background", CssColour(field.background));
-        entry.String("textColour", CssColour(field.textColour));
-    }
-    fields += ']';
-    for (const auto& [name, direction] : kDirectionCodes) {
-        if (direction == state.direction) {
-            object.String("direction", name);
+        Object entry(*fields);
+        entry.Number("field", static_cast<double>(i));
+        if (changes.text.at(i)) {
+            entry.String("text", field.text);
+        }
+        if (changes.caret.at(i)) {
+            AppendCaret(entry.Member("caret"), field.caret);
+        }
+        if (changes.look.at(i)) {
+            entry.Bool("readOnly", field.readOnly);
+            entry.Bool("visible", field.visible);
+            entry.String("background", CssColour(field.background));
+            entry.String("textColour", CssColour(field.textColour));
         }
     }
-    object.Bool("withTotal", state.withTotal);
-    object.String("focus", ControlName(state.focus));
-    object.String("defaultButton", ControlName(form::DefaultButton(state)));
-    Object step(object.Member("step"));
-    step.Bool("draw", effects.draw);
-    std::string& announcement = step.Member("announcement");
-    if (effects.announcement) {
-        AppendString(announcement, *effects.announcement);
-    } else {
-        announcement += "null";
+    if (fields != nullptr) {
+        *fields += ']';
     }
-    std::string& error = step.Member("error");
-    if (effects.error) {
-        AppendError(error, *effects.error);
-    } else {
-        error += "null";
+    if (changes.direction) {
+        draw.String("direction", NameIn(kDirectionNames, state.direction));
     }
-    step.Bool("close", effects.close);
-    return out;
+    if (changes.withTotal) {
+        draw.Bool("withTotal", state.withTotal);
+    }
+    if (changes.defaultButton) {
+        draw.String("defaultButton", ControlName(form::DefaultButton(state)));
+    }
+    if (changes.focus) {
+        Object focus(draw.Member("focus"));
+        focus.String("control", ControlName(state.focus));
+        if (state.focus == Control::RadioGroup1) {
+            focus.String("item", NameIn(kDirectionNames, form::TabStopItem(state)));
+        }
+        if (const auto field = form::FieldOf(state.focus)) {
+            AppendCaret(focus.Member("caret"), state.field(*field).caret);
+        }
+    }
+}
+
+// The error box: its title and the text it shows, split around the (shortened) quoted field
+// text, which the page isolates (form::ShownText puts the isolate marks there).
+void AppendReport(std::string& out, const form::ErrorBoxContent& content)
+{
+    Object box(out);
+    box.String("title", form::ApplicationTitle(kProgramName));
+    box.Bool("hasQuote", content.shown.hasQuote);
+    box.String("before", content.shown.before);
+    box.String("quoted", content.shown.quoted);
+    box.String("after", content.shown.after);
+}
+
+// The next word of text (up to a space), taken off its front.
+std::string_view NextWord(std::string_view& text)
+{
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    return word;
+}
+
+std::optional<std::size_t> Count(std::string_view word)
+{
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::stoul(std::string(word)));
 }
 
 }  // namespace
 
-PageForm::PageForm(char decimalSeparator) : state_(form::StartState(decimalSeparator)) {}
+std::string JsonString(std::string_view text)
+{
+    std::string out;
+    AppendString(out, text);
+    return out;
+}
+
+std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state)
+{
+    std::string_view rest = text;
+    const std::string_view verb = NextWord(rest);
+    if (verb == "activate" && rest.empty()) {
+        return form::Activate{};
+    }
+    if (verb == "restart" && rest.empty()) {
+        return form::Restart{};
+    }
+    if ((verb == "tab" || verb == "backtab") && rest.empty()) {
+        return form::MoveFocus{form::NextInTabOrder(state, verb == "tab"), form::FocusReason::Keyboard};
+    }
+    if (verb == "click") {
+        return form::ClickButton{ControlOfName(rest)};
+    }
+    if (verb == "direction") {
+        if (const auto direction = Named(kDirectionNames, rest)) {
+            return form::SelectDirection{*direction};
+        }
+        return std::nullopt;
+    }
+    if (verb == "total" && (rest == "0" || rest == "1")) {
+        return form::SetTotalOption{rest == "1"};
+    }
+    if (verb == "separator") {
+        return form::ChangeDecimalSeparator{PageForm::SeparatorOf(rest)};
+    }
+    if (verb == "edit") {
+        const auto field = Count(NextWord(rest));
+        const auto cursor = Count(NextWord(rest));
+        if (!field || *field >= kFieldCount || !cursor) {
+            return std::nullopt;
+        }
+        return form::EditText{static_cast<Field>(*field), std::string(rest), *cursor};
+    }
+    if (verb == "focus") {
+        const Control control = ControlOfName(NextWord(rest));
+        const auto reason = Named(kFocusReasonNames, NextWord(rest));
+        const auto cursor = Count(NextWord(rest));
+        if (!reason || !cursor || !rest.empty()) {
+            return std::nullopt;
+        }
+        return form::MoveFocus{control, *reason, *cursor};
+    }
+    if (verb == "key") {
+        const auto key = Named(kKeyNames, NextWord(rest));
+        if (!key) {
+            return std::nullopt;
+        }
+        form::Modifiers modifiers;
+        while (!rest.empty()) {
+            const std::string_view word = NextWord(rest);
+            if (word == "shift") {
+                modifiers.shift = true;
+            } else if (word == "ctrl") {
+                modifiers.control = true;
+            } else if (word == "alt") {
+                modifiers.alt = true;
+            } else if (word == "meta") {
+                modifiers.meta = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        return form::PressKey{*key, modifiers};
+    }
+    return std::nullopt;
+}
+
+PageForm::PageForm(char decimalSeparator) : store_(form::StartState(decimalSeparator), *this, *this) {}
 
 char PageForm::SeparatorOf(std::string_view decimalText)
 {
@@ -475,42 +646,79 @@ const std::string& PageForm::Layout()
     return layout;
 }
 
-const std::string& PageForm::StateJson()
+const std::string& PageForm::Dispatch(std::string_view eventText)
 {
-    stateJson_ = BuildState(state_, effects_);
-    return stateJson_;
+    step_ = "{\"effects\":[";
+    const auto event = ParseEvent(eventText, store_.State());
+    std::optional<bool> keyTaken;
+    if (event) {
+        if (const auto* key = std::get_if<form::PressKey>(&*event)) {
+            keyTaken = form::WindowTakesKey(store_.State(), key->key, key->modifiers);
+        }
+        store_.Dispatch(*event);
+    }
+    step_ += ']';
+    if (keyTaken) {
+        step_ += *keyTaken ? ",\"keyTaken\":true" : ",\"keyTaken\":false";
+    }
+    step_ += '}';
+    return step_;
 }
 
-// The page as form::ShowEvent sees it: keeping is taking the state, drawing and closing are
-// recorded for the script, which carries them out when it reads the state.
-class PageForm::Step : public form::WindowView, public form::ErrorReporter {
-public:
-    Step(form::WindowState& state, Effects& effects) : state_(state), effects_(effects) {}
-
-    void Keep(const form::WindowState& state) override { state_ = state; }
-    void Draw() override { effects_.draw = true; }
-    void CloseWindow() override { effects_.close = true; }
-    void Announce(const std::string& text) override { effects_.announcement = text; }
-    void Report(const std::string& message) override { effects_.error = form::ErrorBoxFor(message); }
-
-private:
-    form::WindowState& state_;
-    Effects& effects_;
-};
-
-void PageForm::Handle(const std::function<form::WindowState(const form::WindowState&)>& event) noexcept
+const std::string& PageForm::DrawAll()
 {
-    effects_ = Effects();
-    Step step(state_, effects_);
-    form::RunGuarded(step, [&] {
-        const form::WindowState before = state_;
-        form::ShowEvent(before, event(before), step, step);
-    });
+    step_ = "{\"effects\":[";
+    store_.DrawAll();
+    step_ += "]}";
+    return step_;
 }
 
-Control PageForm::ControlNamed(std::string_view name)
+std::string PageForm::CopiedFromErrorBox(std::size_t start, std::size_t end) const
 {
-    return ControlOfName(name);
+    return box_ ? form::CopiedFromErrorBox(*box_, start, end) : std::string();
+}
+
+void PageForm::BeginEffect()
+{
+    if (step_.back() != '[') {
+        step_ += ',';
+    }
+}
+
+void PageForm::Draw(const form::WindowState& state, const form::DrawChanges& changes)
+{
+    BeginEffect();
+    Object effect(step_);
+    AppendDraw(effect.Member("draw"), state, changes);
+}
+
+void PageForm::Announce(const std::string& text)
+{
+    BeginEffect();
+    Object effect(step_);
+    effect.String("announce", text);
+}
+
+void PageForm::CloseWindow()
+{
+    BeginEffect();
+    Object effect(step_);
+    effect.Bool("close", true);
+}
+
+void PageForm::ReopenWindow()
+{
+    BeginEffect();
+    Object effect(step_);
+    effect.Bool("reopen", true);
+}
+
+void PageForm::Report(const std::string& message)
+{
+    box_ = form::ErrorBoxFor(message);
+    BeginEffect();
+    Object effect(step_);
+    AppendReport(effect.Member("report"), *box_);
 }
 
 }  // namespace korvalin::web

@@ -1,50 +1,48 @@
 #pragma once
 
-#include <array>
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "form/error_reporting.h"
-#include "form/main_form.h"
+#include "form/store.h"
+#include "form/update.h"
 
-// The page's side of the form: one window state, the events the page forwards, and the state and
-// the layout as JSON text for the page's script to draw. The script decides nothing: it shows
-// what these texts say and hands every input back as an event.
+// The page's side of the form: the one form::Store of the page, its events read from short texts
+// and each step written as JSON for the page's script, which carries it out as it stands, in its
+// order. The script decides nothing: it turns the browser's input into these texts and draws what
+// the steps say.
 namespace korvalin::web {
 
 // The name the page's program goes by where the desktop program has its file name; the error
 // box's title is derived from it as the desktop program's is (form::ApplicationTitle).
 inline constexpr std::string_view kProgramName = "Korvalin";
 
-// The integer codes the script passes for keys, focus reasons and directions: a value's index in
-// its table. The layout lists them by name ("codes"), so the script never writes a number.
-template <class Value, std::size_t Count>
-using CodeTable = std::array<std::pair<std::string_view, Value>, Count>;
-inline constexpr CodeTable<form::Key, 2> kKeyCodes = {{{"Enter", form::Key::Enter}, {"Escape", form::Key::Escape}}};
-inline constexpr CodeTable<form::FocusReason, 4> kFocusReasonCodes = {{{"Keyboard", form::FocusReason::Keyboard},
-                                                                       {"Program", form::FocusReason::Program},
-                                                                       {"Mouse", form::FocusReason::Mouse},
-                                                                       {"WindowActivation", form::FocusReason::WindowActivation}}};
-inline constexpr CodeTable<Direction, 2> kDirectionCodes = {
-    {{"DeltaToStar", Direction::DeltaToStar}, {"StarToDelta", Direction::StarToDelta}}};
+// An event of the page as text, one line: a verb and its words, a text always last (it may hold
+// spaces). Names are the layout's: controls ("Edit4"), direction items ("StarToDelta"), keys
+// ("Enter", "Up"), focus reasons ("Mouse"); cursors in characters (code points).
+//   activate                          form::Activate
+//   click BitBtn2                     form::ClickButton
+//   direction StarToDelta             form::SelectDirection
+//   total 1                           form::SetTotalOption (0 or 1)
+//   edit 3 5 12345                    form::EditText{Rs1, "12345", cursor 5}
+//   focus Edit2 Mouse 1               form::MoveFocus
+//   key Enter shift ctrl alt meta     form::PressKey, the modifiers held (any, in any order)
+//   tab | backtab                     form::MoveFocus{NextInTabOrder, Keyboard}: the page's Tab
+//   separator ,                       form::ChangeDecimalSeparator{SeparatorOf(",")}
+//   restart                           form::Restart ("Neu starten")
+// nullopt for a text that is no event.
+std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state);
 
-// The value of a code; nullopt for a code the table does not have.
-//   FromCode(kKeyCodes, 1) -> form::Key::Escape     FromCode(kKeyCodes, 2) -> nullopt
-template <class Value, std::size_t Count>
-std::optional<Value> FromCode(const CodeTable<Value, Count>& table, int code)
-{
-    if (code < 0 || static_cast<std::size_t>(code) >= Count) {
-        return std::nullopt;
-    }
-    return table[static_cast<std::size_t>(code)].second;
-}
+// Text as a JSON string, quoted, with every control character escaped.
+std::string JsonString(std::string_view text);
 
-class PageForm {
+class PageForm final : private form::WindowView, private form::ErrorReporter {
 public:
     explicit PageForm(char decimalSeparator);
+    PageForm(const PageForm&) = delete;
+    PageForm& operator=(const PageForm&) = delete;
 
     // The separator numbers are read with, from the decimal part of a number as the browser's
     // language writes it (Intl.NumberFormat): "," in German, "." in English, and "." for anything
@@ -53,40 +51,40 @@ public:
     static char SeparatorOf(std::string_view decimalText);
 
     // Every control with its place, texts, fonts and colours, the direction items, the tab
-    // order and the picture's shapes; the same text every call.
+    // order, the picture's shapes and the frames' colours; the same text every call.
     static const std::string& Layout();
 
-    // The state kept after the last event (field texts and styles, direction, total option,
-    // focus, the button Enter clicks) and what the page does after that event, in this order:
-    // draw the state when "draw", say "announcement" (null after any event but a calculation
-    // without failure) in the live region, open the error box with "error" (the text shown, split
-    // around the quoted field text, and the exact text Ctrl+C copies), close when "close". Valid
-    // until the next call.
-    const std::string& StateJson();
+    // Runs one event (ParseEvent; a text that is none changes nothing) through the store and
+    // returns its step as JSON: {"effects": [...]}, what the store had the page do, in its order:
+    //   {"reopen": true}      "Neu starten"
+    //   {"draw": {...}}       only what changed (form::DrawChanges), see AppendDraw
+    //   {"announce": TEXT}    the results for a screen reader
+    //   {"report": {...}}     open the error box: title, hasQuote, before, quoted, after
+    //   {"close": true}       "Schließen"
+    // and for a key, "keyTaken": whether the window takes it (form::WindowTakesKey, in the state
+    // before it), so that the page keeps the browser from acting on it too.
+    // Valid until the next call. Never throws (the store reports a failure like a failed run).
+    const std::string& Dispatch(std::string_view eventText);
 
-    // Runs one event on the state through form::RunGuarded and form::ShowEvent. Never throws: a
-    // failure of the event itself is reported like a failed calculation, the state unchanged.
-    void Handle(const std::function<form::WindowState(const form::WindowState&)>& event) noexcept;
+    // The whole state as one step's drawing, for the first drawing of the window.
+    const std::string& DrawAll();
 
-    [[nodiscard]] const form::WindowState& State() const { return state_; }
-
-    // The control of a layout name ("Edit4", "BitBtn2"); Control::None for any other text.
-    static form::Control ControlNamed(std::string_view name);
-
-    // What the page carries out after the last event (form::ViewStep as the page sees it).
-    struct Effects {
-        bool draw = false;
-        std::optional<std::string> announcement;
-        std::optional<form::ErrorBoxContent> error;
-        bool close = false;
-    };
-    [[nodiscard]] const Effects& LastEffects() const { return effects_; }
+    // What Ctrl+C in the open error box copies (form::CopiedFromErrorBox): start and end are
+    // character offsets of its shown text; empty without a box.
+    [[nodiscard]] std::string CopiedFromErrorBox(std::size_t start, std::size_t end) const;
 
 private:
-    class Step;
-    form::WindowState state_;
-    Effects effects_;
-    std::string stateJson_;
+    void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
+    void Announce(const std::string& text) override;
+    void CloseWindow() override;
+    void ReopenWindow() override;
+    void Report(const std::string& message) override;
+
+    void BeginEffect();
+
+    form::Store store_;
+    std::string step_;
+    std::optional<form::ErrorBoxContent> box_;
 };
 
 }  // namespace korvalin::web

@@ -64,12 +64,12 @@ function Picture(layout) {
   for (const box of drawing.boxes) {
     const b = box.bounds;
     shapes.push(El('rect', {
-      x: b.left, y: b.top, width: b.width, height: b.height, fill: '#ffffff', stroke: box.colour,
+      x: b.left, y: b.top, width: b.width, height: b.height, fill: box.fill, stroke: box.colour,
       'stroke-width': drawing.wireWidth,
     }));
   }
   for (const dot of drawing.dots) {
-    shapes.push(El('circle', { cx: dot.centre.x, cy: dot.centre.y, r: dot.radius, fill: '#000000' }));
+    shapes.push(El('circle', { cx: dot.centre.x, cy: dot.centre.y, r: dot.radius, fill: dot.colour }));
   }
   const anchors = { left: ['start', 0], centre: ['middle', 0.5], right: ['end', 1] };
   for (const caption of drawing.captions) {
@@ -114,6 +114,11 @@ export function WindowMarkup(layout, state) {
     fontFamily: layout.fontFamily, fontSize: Px(layout.smallFontPixels),
   });
 
+  // The etched frame of the direction selector and the group box: a shadow line, and a highlight
+  // one pixel right of and below it.
+  Rule('.radiogroup, .groupbox', {
+    borderColor: layout.groupFrameShadow, boxShadow: `inset 1px 1px 0 ${layout.groupFrameHighlight}`,
+  });
   const controlSelector = (name) => `.control[data-name="${name}"]`;
   // Every input with autocomplete off: a reload shows the start state, not what the browser
   // remembers of the visit before.

@@ -1,4 +1,5 @@
-// What every view does after an event: the state kept first, then draw, announce, report, close.
+// What every view does after an event: the state kept first, then reopen, draw, announce, report,
+// close.
 #include "form/store.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ TEST(StoreTest, CarriesOutTheEffectsInOrder)
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{
                                 "draw", "announce Rs1 20.0000000000, Rs2 10.0000000000, Rs3 6.6666666667",
                                 "draw",  // the typed text
-                                "report 'abc' ist kein gültiger Gleitkommawert", "close", "draw", "reopen"}));
+                                "report 'abc' ist kein gültiger Gleitkommawert", "close",
+                                "reopen", "draw"}));  // shown again before the focus is placed
 }
 
 TEST(StoreTest, NothingDrawnForAnEventThatChangesNothing)

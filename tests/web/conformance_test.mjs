@@ -1,251 +1,263 @@
-// The page against the form: seeded random scripts of what a user does (typing valid, bad, long
-// and comma texts, clicking, tabbing, Enter and Escape with and without modifiers, the direction,
-// the total option, confirming the error box, closing and starting again), played in Chromium with
-// real key presses and mouse clicks, and on a second instance of the module under node, driven
-// through the bindings directly as the reference. After every action what the page shows (field
-// texts, visibility, read-only, the direction, the check box, the focused control, the error box
-// and its text, the end of the program) must be what the reference's state says.
-//   node --test conformance_test.mjs     (KORVALIN_CONFORMANCE_SEEDS=7,8 KORVALIN_CONFORMANCE_STEPS=80)
+// The page against the form, on the conformance scripts every view runs: form_script writes a
+// seeded random script of user actions (tests/form/conformance_script.h) and, for each step, the
+// state line the window must show. Here each action is done in Chromium with real input (key
+// presses, mouse clicks at the controls' places), and after each the page's properties are read
+// from the document and compared with the line: every field's text, read-only, visible, background
+// and text colour (as the browser computes them); the direction; the check box; the focus; the
+// default button; the focused field's cursor and selection; the real error box's shown text; what
+// Ctrl+C in it really put on the clipboard; the program closed.
+//   node --test conformance_test.mjs   (KORVALIN_CONFORMANCE_SEEDS=40 or =7,8; KORVALIN_CONFORMANCE_ACTIONS=40;
+//                                       KORVALIN_FORM_SCRIPT to point at another form_script)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { OpenPage, ServedBrowser } from './harness.mjs';
+import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { formScript, OpenPage, ServedBrowser } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
-const SEEDS = (process.env.KORVALIN_CONFORMANCE_SEEDS ?? '11,23,37,41').split(',').map(Number);
-const STEPS = Number(process.env.KORVALIN_CONFORMANCE_STEPS ?? 60);
+const seedsSetting = process.env.KORVALIN_CONFORMANCE_SEEDS ?? '40';
+// A count of seeds (1 to N) or a list of them.
+const SEEDS = seedsSetting.includes(',')
+  ? seedsSetting.split(',').map(Number)
+  : Array.from({ length: Number(seedsSetting) }, (_, i) => i + 1);
+const ACTIONS = Number(process.env.KORVALIN_CONFORMANCE_ACTIONS ?? 40);
+// The separator the scripts are made for (form_script --generate), which the page learns from its
+// language.
+const LOCALE = 'en-US';
+const SEPARATOR = '.';
+
+// form_script, under a deadline of its own.
+function FormScript(args, input = '') {
+  const run = spawnSync(formScript, args, { input, encoding: 'utf8', timeout: 30000 });
+  if (run.error || run.status !== 0) {
+    throw new Error(`form_script ${args.join(' ')}: ${run.error ?? run.stderr}`);
+  }
+  return run.stdout.split('\n').filter((line) => line !== '');
+}
+
+// Where the controls stand, in window coordinates, and the script's text escapes undone (only
+// control characters are escaped, as \xHH; other text stands as it is, in UTF-8).
+if (!existsSync(formScript)) {
+  throw new Error(`no ${formScript}: cmake --preset dev && cmake --build --preset dev --target form_script`);
+}
+const LAYOUT = JSON.parse(FormScript([SEPARATOR], 'layout\n')[1]);
+function Unescaped(text) {
+  return text.replace(/\\(x[0-9a-fA-F]{2}|.)/g, (_, code) => {
+    if (code === 'n') return '\n';
+    if (code === 't') return '\t';
+    if (code[0] === 'x' && code.length === 3) return String.fromCharCode(parseInt(code.slice(1), 16));
+    return code;
+  });
+}
 
 const served = ServedBrowser();
+const { systemColours } = (await LoadBindings()).layout;
 
-// A pseudo-random sequence that is the same on every machine (mulberry32).
-function Random(seed) {
-  let state = seed >>> 0;
-  const next = (n) => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) % n;
-  };
-  next.pick = (list) => list[next(list.length)];
-  return next;
+// The test's one look into the page beyond reading it: which control of the window had the focus
+// last, so that while the error box has it (or after "Schließen") the window's own focus and its
+// field's selection can be read, as the browser will give them back.
+function WatchWindowFocus() {
+  window.korvalinWindowFocus = document.getElementById('window').contains(document.activeElement) ? document.activeElement : null;
+  document.addEventListener('focusin', (event) => {
+    if (event.target.closest?.('#window')) {
+      window.korvalinWindowFocus = event.target;
+    }
+  });
 }
 
-const TEXTS = {
-  valid: ['12', '7', '40', '0,5', '1234,5678', '3e2'],
-  bad: ['abc', '1e', '5 Ω', '--1', '0x10'],
-  comma: ['1,5', '1,2,3', ',5', '2,'],
-  empty: [''],
-};
-const MODIFIERS = [[], ['Shift'], ['Control'], ['Alt'], ['Shift', 'Control']];
-
-// The reference: the form in a module of its own, with what the page has open besides its state.
-class Reference {
-  constructor(api) {
-    this.api = api;
-    this.errorBox = null;
-    this.ended = false;
-  }
-  // One event of the form, and what follows it.
-  Do(event) {
-    event(this.api);
-    const state = this.api.state();
-    if (state.step.error) {
-      this.errorBox = state.step.error;
-    }
-    if (state.step.close) {
-      this.ended = true;
-    }
-  }
-  // What the page must show.
-  View() {
-    const state = this.api.state();
-    const box = this.errorBox;
-    return {
-      fields: state.fields.map((f) => ({ text: f.text, visible: f.visible, readOnly: f.readOnly })),
-      direction: state.direction,
-      withTotal: state.withTotal,
-      focus: box || this.ended ? '' : state.focus,
-      errorBox: box && { title: box.title, before: box.shown.before, quoted: box.shown.quoted, after: box.shown.after },
-      ended: this.ended,
+// What the page shows, read from the document, with the names and units of the state line.
+const PageView = (page) => page.evaluate(() => {
+  const characters = (text, units) => [...text.slice(0, units)].length;
+  const root = document.getElementById('window');
+  const dialog = document.getElementById('error-box');
+  const ended = !document.getElementById('ended').hidden;
+  const active = document.activeElement;
+  const inWindow = root.contains(active) && active !== root;
+  const focused = inWindow ? active : (dialog.open || ended) ? window.korvalinWindowFocus ?? null : null;
+  const fields = {};
+  for (const input of [...root.querySelectorAll('input[data-field]')]) {
+    const style = getComputedStyle(input);
+    fields[input.dataset.name] = {
+      text: input.value, readOnly: input.readOnly, visible: style.visibility === 'visible',
+      background: style.backgroundColor, textColour: style.color,
     };
   }
-}
-
-// What the page shows, read from the document.
-const PageView = (page) => page.evaluate(() => {
-  const inputs = [...document.querySelectorAll('input[data-field]')].sort((a, b) => a.dataset.field - b.dataset.field);
-  const dialog = document.getElementById('error-box');
+  let caret = null;
+  if (focused?.dataset?.field !== undefined) {
+    const backward = focused.selectionDirection === 'backward';
+    const cursor = backward ? focused.selectionStart : focused.selectionEnd;
+    const anchor = backward ? focused.selectionEnd : focused.selectionStart;
+    caret = { cursor: characters(focused.value, cursor), anchor: characters(focused.value, anchor) };
+  }
+  const quoted = document.getElementById('error-quoted');
   const text = (id) => document.getElementById(id).textContent;
+  const radio = root.querySelector('input[type="radio"]:checked');
   return {
-    fields: inputs.map((input) => ({
-      text: input.value, visible: getComputedStyle(input).visibility === 'visible', readOnly: input.readOnly,
-    })),
-    direction: document.querySelector('input[type="radio"]:checked')?.value ?? '',
-    withTotal: document.querySelector('input[type="checkbox"]').checked,
-    focus: document.activeElement?.dataset?.name ?? '',
-    errorBox: dialog.open
-      ? { title: text('error-title'), before: text('error-before'), quoted: text('error-quoted'), after: text('error-after') }
+    fields,
+    direction: radio ? [...root.querySelectorAll('input[type="radio"]')].indexOf(radio) : -1,
+    total: root.querySelector('input[type="checkbox"]').checked,
+    focus: focused?.dataset?.name ?? 'none',
+    default: [...root.querySelectorAll('.button.default')].map((button) => button.dataset.name).join(',') || 'none',
+    caret,
+    box: dialog.open
+      ? text('error-before') + (quoted.hidden ? '' : `\u2068${quoted.textContent}\u2069`) + text('error-after')
       : null,
-    ended: !document.getElementById('ended').hidden,
+    closed: ended,
   };
 });
 
-// The next action for the state the reference is in: a description, what the user does on the
-// page, and the events the page must hand the form for it.
-function NextAction(random, reference, layout) {
-  const state = reference.api.state();
-  if (reference.ended) {
-    return {
-      what: 'click "Neu starten"',
-      user: (page) => page.locator('#restart').click(),
-      form: (r) => {
-        r.api.start(',');
-        r.ended = false;
-        r.Do((api) => api.activate());
-      },
-    };
+// The state line with its colours as the browser computes them (a desktop colour by the CSS colour
+// the page's module draws it with).
+const Resolved = (page, line, systemColours) => page.evaluate(([line, systemColours]) => {
+  const probe = document.createElement('div');
+  document.body.append(probe);
+  const Computed = (colour) => {
+    probe.style.color = '';
+    probe.style.color = systemColours[colour] ?? colour;
+    return getComputedStyle(probe).color;
+  };
+  for (const field of Object.values(line.fields)) {
+    field.background = Computed(field.background);
+    field.textColour = Computed(field.textColour);
   }
-  if (reference.errorBox) {
-    const how = random.pick(['Enter', 'Escape', 'click']);
-    return {
-      what: `confirm the error box by ${how}`,
-      user: (page) => (how === 'click' ? page.locator('#error-ok').click() : page.keyboard.press(how)),
-      form: (r) => {
-        r.errorBox = null;
-      },
-    };
-  }
-  const control = (name) => layout.controls.find((c) => c.name === name);
-  const visibleFields = layout.controls.filter((c) => c.kind === 'edit' && state.fields[c.field].visible);
-  const focusable = layout.tabOrder.filter((name) => control(name).kind !== 'edit' || state.fields[control(name).field].visible);
-  const at = focusable.indexOf(state.focus);
-  const kind = random.pick(['type', 'type', 'type', 'button', 'tab', 'key', 'key', 'direction', 'total']);
-  switch (kind) {
-    case 'type': {
-      const field = random.pick(visibleFields);
-      const sort = random.pick(['valid', 'valid', 'bad', 'comma', 'empty', 'long']);
-      const text = sort === 'long' ? '9'.repeat(320 + random(200)) + random.pick(['', 'x']) : random.pick(TEXTS[sort]);
-      return {
-      what: `type ${sort} ${JSON.stringify(text.length > 20 ? text.slice(0, 8) + '…' + text.length : text)} into ${field.name}`,
-        user: async (page) => {
-          await page.locator(`[data-name="${field.name}"]`).click();
-          await page.keyboard.press('Control+A');
-          if (text === '') {
-            await page.keyboard.press('Backspace');
-          } else if (text.length > 40) {
-            await page.keyboard.insertText(text);
-          } else {
-            await page.keyboard.type(text);
-          }
-        },
-        form: (r) => {
-          r.Do((api) => api.moveFocus(field.name));
-          if (!state.fields[field.field].readOnly) {
-            r.Do((api) => api.editText(field.field, text));
-          }
-        },
-      };
-    }
-    case 'button': {
-      const name = random.pick(['BitBtn2', 'BitBtn2', 'BitBtn3', 'BitBtn3', 'BitBtn1']);
-      return {
-        what: `click ${name}`,
-        user: (page) => page.locator(`[data-name="${name}"]`).click(),
-        form: (r) => {
-          r.Do((api) => api.moveFocus(name));
-          r.Do((api) => api.click(name));
-        },
-      };
-    }
-    case 'tab': {
-      // Tab never leaves the window: from its last control it would go to the browser.
-      const back = at === focusable.length - 1 || (at > 0 && random(2) === 0);
-      const next = focusable[at + (back ? -1 : 1)];
-      return {
-        what: back ? 'Shift+Tab' : 'Tab',
-        user: (page) => page.keyboard.press(back ? 'Shift+Tab' : 'Tab'),
-        form: (r) => r.Do((api) => api.moveFocus(next)),
-      };
-    }
-    case 'key': {
-      const key = random.pick(['Enter', 'Escape']);
-      // Enter with a modifier on a focused button keeps the browser's meaning, which is the
-      // browser's own and not the form's: left out.
-      const onButton = control(state.focus)?.kind === 'button';
-      const modifiers = key === 'Enter' && onButton ? [] : random.pick(MODIFIERS);
-      const chord = [...modifiers, key].join('+');
-      return {
-        what: `press ${chord}`,
-        user: (page) => page.keyboard.press(chord),
-        form: (r) => r.Do((api) => api.key(key, {
-          shift: modifiers.includes('Shift'), control: modifiers.includes('Control'), alt: modifiers.includes('Alt'),
-        })),
-      };
+  probe.remove();
+  return line;
+}, [line, systemColours]);
+
+// The middle of a control (or a direction item, "item0") of the layout, on the screen.
+async function Middle(page, name) {
+  const origin = await page.evaluate(() => {
+    const root = document.getElementById('window');
+    const box = root.getBoundingClientRect();
+    return { x: box.left + root.clientLeft, y: box.top + root.clientTop };
+  });
+  const [left, top, width, height] = LAYOUT[name];
+  return { x: origin.x + left + width / 2, y: origin.y + top + height / 2 };
+}
+
+const KEYS = { Enter: 'Enter', Escape: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight' };
+const MODIFIERS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt', meta: 'Meta' };
+
+// One action of the script, done as the user does it. Returns what Ctrl+C put on the clipboard
+// for "copy".
+async function Act(page, line) {
+  const [verb, ...words] = line.split(' ');
+  const rest = line.slice(verb.length + 1);
+  switch (verb) {
+    case 'click': {
+      const at = await Middle(page, rest);
+      await page.mouse.click(at.x, at.y);
+      return;
     }
     case 'direction': {
-      const item = random.pick(layout.directionItems);
-      return {
-        what: `click the item "${item.name}"`,
-        user: (page) => page.locator(`input[type="radio"][value="${item.direction}"]`).click(),
-        form: (r) => {
-          r.Do((api) => api.moveFocus('RadioGroup1'));
-          if (item.direction !== state.direction) {
-            r.Do((api) => api.selectDirection(item.direction));
-          }
-        },
-      };
+      const at = await Middle(page, `item${rest}`);
+      await page.mouse.click(at.x, at.y);
+      return;
     }
+    case 'tab':
+      await page.keyboard.press('Tab');
+      return;
+    case 'backtab':
+      await page.keyboard.press('Shift+Tab');
+      return;
+    case 'key':
+      await page.keyboard.press([...words.slice(1).map((word) => MODIFIERS[word]), KEYS[words[0]]].join('+'));
+      return;
+    case 'space':
+      await page.keyboard.press('Space');
+      return;
+    case 'type': {
+      const text = Unescaped(rest);
+      await page.keyboard.press('Control+A');
+      if (text === '') {
+        await page.keyboard.press('Backspace');
+      } else if (text.length > 40) {
+        await page.keyboard.insertText(text);
+      } else {
+        await page.keyboard.type(text);
+      }
+      return;
+    }
+    case 'confirm': {
+      const box = await page.locator('#error-ok').boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      return;
+    }
+    case 'copy':
+      // Something else on the clipboard first, so that a copy that puts nothing there shows.
+      await page.evaluate(() => navigator.clipboard.writeText('(nothing copied)'));
+      await page.keyboard.press('Control+C');
+      return page.evaluate(() => navigator.clipboard.readText());
     default:
-      return {
-        what: 'click "Rges berechnen"',
-        user: (page) => page.locator('input[type="checkbox"]').click(),
-        form: (r) => {
-          r.Do((api) => api.moveFocus('Rges_CheckBox1'));
-          r.Do((api) => api.setTotal(!state.withTotal));
-        },
-      };
+      throw new Error(`no such action: ${line}`);
   }
 }
 
-// Where two views first differ, key by key.
+// The differences between what the page shows and the line, property by property.
 function Differences(shown, expected) {
-  return Object.keys(expected)
-    .filter((key) => JSON.stringify(shown[key]) !== JSON.stringify(expected[key]))
-    .map((key) => `  ${key}: page ${JSON.stringify(shown[key])}\n  ${' '.repeat(key.length)}  form ${JSON.stringify(expected[key])}`)
-    .join('\n');
+  const lines = [];
+  const Compare = (path, a, b) => {
+    if (JSON.stringify(a) !== JSON.stringify(b)) {
+      lines.push(`  ${path}: page ${JSON.stringify(a)}\n  ${' '.repeat(path.length)}  form ${JSON.stringify(b)}`);
+    }
+  };
+  for (const key of Object.keys(expected)) {
+    if (key === 'fields') {
+      for (const name of Object.keys(expected.fields)) {
+        for (const property of Object.keys(expected.fields[name])) {
+          Compare(`${name}.${property}`, shown.fields[name]?.[property], expected.fields[name][property]);
+        }
+      }
+    } else {
+      Compare(key, shown[key], expected[key]);
+    }
+  }
+  return lines.join('\n');
 }
 
-for (const seed of SEEDS) {
-  test(`seed ${seed}: ${STEPS} actions, the page shows what the form's state says after each`, async (t) => {
-    const opened = await OpenPage(served.browser, served.server.url);
-    t.after(async () => {
-      await opened.context.close();
-      assert.deepEqual(opened.problems, []);
+test('the conformance scripts: the page shows what the form says after every action', async (t) => {
+  const started = Date.now();
+  let actions = 0;
+  for (const seed of SEEDS) {
+    await t.test(`seed ${seed}`, async (t) => {
+      const script = FormScript(['--generate', String(seed), String(ACTIONS)]);
+      const expected = FormScript([SEPARATOR], script.map((line) => line + '\n').join('')).map((line) => JSON.parse(line));
+      const opened = await OpenPage(served.browser, served.server.url, {
+        locale: LOCALE, viewport: { width: 800, height: 800 }, permissions: ['clipboard-read', 'clipboard-write'],
+      });
+      t.after(async () => {
+        await opened.context.close();
+        assert.deepEqual(opened.problems, []);
+      });
+      const { page } = opened;
+      // Ready, the page has activated the form (in the same task): the first line says where the
+      // focus must be.
+      await page.evaluate(WatchWindowFocus);
+      let copied = null;
+      for (let step = 0; step < expected.length; step++) {
+        if (step > 0) {
+          const result = await Act(page, script[step - 1]);
+          if (script[step - 1] === 'copy') {
+            copied = result;
+          }
+          actions++;
+        }
+        // Whatever the page left for later in the task queue has run.
+        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+        const shown = { ...await PageView(page), copied };
+        const line = await Resolved(page, expected[step], systemColours);
+        const wanted = { ...line };
+        if (line.caret?.cursor === 'click' && shown.caret && shown.caret.cursor === shown.caret.anchor) {
+          shown.caret = line.caret;  // the cursor where the mouse put it, nothing selected
+        }
+        const ordered = Object.fromEntries(Object.keys(wanted).map((key) => [key, shown[key]]));
+        if (JSON.stringify(ordered) !== JSON.stringify(wanted)) {
+          assert.fail(`seed ${seed}: the page differs from the form after action ${step}\n` +
+                      `script:\n${['(start)', ...script].slice(0, step + 1).map((l, i) => `  ${i}. ${l.slice(0, 80)}`).join('\n')}\n` +
+                      `differences:\n${Differences(ordered, wanted)}`);
+        }
+      }
     });
-    const { page } = opened;
-    await page.waitForFunction(() => document.activeElement?.dataset?.name === 'Edit1');
-    const reference = new Reference(await LoadBindings());
-    reference.api.start(',');
-    reference.Do((api) => api.activate());
-    const random = Random(seed);
-    const script = ['start: the page activated'];
-    for (let step = 0; step <= STEPS; step++) {
-      if (step > 0) {
-        const action = NextAction(random, reference, reference.api.layout);
-        script.push(action.what);
-        await action.user(page);
-        action.form(reference);
-      }
-      const shown = await PageView(page);
-      const expected = reference.View();
-      if (JSON.stringify(shown) !== JSON.stringify(expected)) {
-        assert.fail(`seed ${seed}: the page differs from the form after action ${step}\n` +
-                    `script:\n${script.map((line, i) => `  ${i}. ${line}`).join('\n')}\n` +
-                    `differences:\n${Differences(shown, expected)}`);
-      }
-    }
-    const count = (start) => script.filter((line) => line.startsWith(start)).length;
-    console.log(`seed ${seed}: ${count('confirm')} error boxes confirmed, ${count('click "Neu')} restarts, ` +
-                `${count('press')} keys, ${count('type')} texts typed`);
-  });
-}
+  }
+  console.log(`${SEEDS.length} seeds, ${actions} actions in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+});

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { LoadBindings } from './module.mjs';
+import { Drawn, Events, LoadBindings } from './module.mjs';
 import { buildDirectory, repository } from './paths.mjs';
 
 const tool = process.env.KORVALIN_CALC ?? join(repository, 'build', 'cli', 'korvalin-calc');
@@ -33,16 +33,20 @@ const Escaped = (text) =>
 function PageRun(separator, direction, texts) {
   api.start(separator);
   const toStar = direction === 'delta-to-star';
-  api.selectDirection(toStar ? 'DeltaToStar' : 'StarToDelta');
-  api.setTotal(texts.length === 5);
+  const steps = [api.drawAll()];
+  const Do = (event) => steps.push(api.dispatch(event));
+  Do(Events.selectDirection(toStar ? 'DeltaToStar' : 'StarToDelta'));
+  Do(Events.setTotal(texts.length === 5));
   const inputs = [...(toStar ? DELTA : STAR), FIELD.R4, FIELD.R5];
-  texts.forEach((text, i) => api.editText(inputs[i], text));
-  api.click('BitBtn2');
-  const state = api.state();
+  texts.forEach((text, i) => Do(Events.editText(inputs[i], text, 0)));
+  Do(Events.click('BitBtn2'));
+  const state = Drawn(steps);
   const results = [...(toStar ? STAR : DELTA), FIELD.Rges]
     .filter((field) => state.fields[field].text !== '')
     .map((field) => `${NAMES[field]}=${state.fields[field].text}`);
-  return { results, error: state.step.error ? Escaped(state.step.error.message) : null };
+  // The whole message, as Ctrl+C in the error box copies it (the box may show its quote shortened).
+  const failed = steps.at(-1).effects.some((effect) => effect.report);
+  return { results, error: failed ? Escaped(api.copiedFromErrorBox(0, 0)) : null };
 }
 
 // A pseudo-random sequence that is the same on every machine (mulberry32).

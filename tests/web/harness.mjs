@@ -9,7 +9,7 @@ import { chromium } from 'playwright-core';
 
 import { siteDirectory } from './paths.mjs';
 
-export { buildDirectory, repository, siteDirectory, singlePage } from './paths.mjs';
+export { buildDirectory, formScript, repository, siteDirectory, singlePage } from './paths.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',

@@ -5,7 +5,8 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { buildDirectory, repository } from './paths.mjs';
 
-const { Bindings } = await import(join(repository, 'web', 'bindings.mjs'));
+const { Bindings, Drawn, Events } = await import(join(repository, 'web', 'bindings.mjs'));
+export { Drawn, Events };
 
 // A fresh instance of the module, with its bindings; each instance has its own form.
 export async function LoadBindings() {

@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import { FreshPage, OpenPage, ReportPolicyViolations, ServedBrowser, singlePage } from './harness.mjs';
-import { LoadBindings } from './module.mjs';
+import { Drawn, LoadBindings } from './module.mjs';
 
 const served = ServedBrowser();
 
@@ -329,6 +329,60 @@ test('the keyboard alone: typing replaces, Tab selects the whole text, the total
   assert.deepEqual(await texts(page, CONVERSION), ['40', '60', '20', '', '', '']);
 });
 
+// The form hears nothing of the cursor keys in a field: coming back by Tab, the field's whole text
+// is selected as the form says, not as the browser left it.
+test('Tab back into a field selects its whole text again after the cursor moved in it', async (t) => {
+  const page = await Fresh(t);
+  await untilFocus(page, 'Edit1');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.deepEqual(await page.evaluate(() => {
+    const input = document.activeElement;
+    return [input.dataset.name, input.selectionStart, input.selectionEnd, input.selectionDirection];
+  }), ['Edit2', 0, 2, 'backward']);
+});
+
+// What the browser would do itself with these keys, and what the window does instead (the same in
+// every view): Meta is no modifier, a button never acts on Enter itself, the arrows in the
+// direction selector are the form's. After a calculation, so that a click that got through shows.
+test('keys: Meta+Enter calculates, a modifier+Enter on a button and Shift+arrow in the selector do nothing', async (t) => {
+  const rows = [
+    { keys: 'Meta+Enter', on: 'Edit1', results: START_RESULTS, focus: 'Edit1' },
+    ...['Shift', 'Control', 'Alt', 'Meta+Shift'].map((modifier) => (
+      { keys: `${modifier}+Enter`, on: 'BitBtn3', calculated: true, results: START_RESULTS, focus: 'BitBtn3' })),
+    { keys: 'Shift+ArrowDown', on: 'RadioGroup1', calculated: true, results: START_RESULTS, focus: 'RadioGroup1', direction: 0 },
+  ];
+  for (const row of rows) {
+    await t.test(`${row.keys} on ${row.on}`, async (t) => {
+      const page = await Fresh(t);
+      await untilFocus(page, 'Edit1');
+      if (row.calculated) {
+        await page.keyboard.press('Enter');
+        await untilValue(page, 'Edit6', START_RESULTS[2]);
+      }
+      if (row.on === 'RadioGroup1') {
+        await page.keyboard.press('Shift+Tab');
+      } else if (row.on !== 'Edit1') {
+        for (let i = 0; i < 8; i++) {
+          await page.keyboard.press('Tab');
+        }
+      }
+      assert.equal(await focused(page), row.on);
+      await page.keyboard.press(row.keys);
+      if (!row.calculated) {
+        await untilValue(page, 'Edit6', START_RESULTS[2]);
+      }
+      // Whatever the keys started has run.
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+      assert.deepEqual(await texts(page, ['Edit4', 'Edit5', 'Edit6']), row.results);
+      assert.equal(await focused(page), row.focus);
+      assert.equal(await page.getByRole('radio').nth(row.direction ?? 0).isChecked(), true);
+    });
+  }
+});
+
 test('accessible names: fields by resistor, results read-only, the picture described', async (t) => {
   const page = await Fresh(t);
   for (const name of ['Rd1', 'Rd2', 'Rd3', 'Rs1', 'Rs2', 'Rs3']) {
@@ -388,7 +442,7 @@ test('both forms carry the window as the module lays it out, in its start state,
   const api = await LoadBindings();
   api.start('.');
   const { layout } = api;
-  const start = api.state();
+  const start = Drawn([api.drawAll()]);
   const expected = (inert) => ({
     controls: layout.controls.map((c) => ({ name: c.name, parent: c.parent, bounds: c.bounds }))
       .sort((a, b) => (a.name < b.name ? -1 : 1)),
