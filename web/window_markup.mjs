@@ -180,6 +180,7 @@ export function WindowMarkup(layout, state) {
   Rule('#window', {
     height: Px(layout.clientHeight), background: layout.windowColour, color: layout.textColour,
     fontFamily: layout.fontFamily, fontSize: Px(layout.smallFontPixels),
+    '--window-colour': layout.windowColour,
     ...(picture ? { '--picture-ratio': String(picture.bounds.height / picture.bounds.width) } : {}),
   });
   const phonePlaces = PhonePlaces(layout);
