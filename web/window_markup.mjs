@@ -111,40 +111,65 @@ const WINDOW_FRAME = 1;
 const Inside = (inner, outer) => inner.left >= outer.left && inner.top >= outer.top &&
   inner.left + inner.width <= outer.left + outer.width && inner.top + inner.height <= outer.top + outer.height;
 
-// What the phone layout (phone.css) needs to know of the window's places, as custom properties in
-// each control's rule, which the window's own layout does not read:
-//   --phone-order   the control's place in the one column: the controls in tab order, each field
-//                   after the label beside it (the nearest label to its left on its row), buttons
-//                   that share a row in the window in their order there, a group box where its
-//                   first control is, every other control first
-//   --over-*        a label over the picture: its place and size as shares of the picture's width,
-//                   so that it stays where it is on the drawing when the picture is scaled
-function PhonePlaces(layout) {
-  const places = new Map(layout.controls.map((control) => [control.name, { '--phone-order': 0 }]));
-  const byName = new Map(layout.controls.map((control) => [control.name, control]));
-  const picture = layout.controls.find((control) => control.kind === 'picture');
-  // Places in twos: the label beside a control takes the place just before it.
-  const order = layout.tabOrder.map((name) => byName.get(name));
-  order.forEach((control, at) => {
-    places.get(control.name)['--phone-order'] = 2 * at + 2;
-  });
+// The order of the tab order's controls down the phone layout: in tab order, except that within a
+// run of controls of one kind in one parent, those on one row of the window (starting within the
+// first one's height) stand in their order along it; acrossRows: a run spans every row of the
+// window, row after row, rather than only the one its first control is on. In steps of two, so that the label beside a
+// control can take the place just before it.
+function PhoneOrder(order, acrossRows) {
+  const numbers = new Map(order.map((control, at) => [control.name, 2 * at + 2]));
   for (let at = 0; at < order.length;) {
+    const first = order[at];
+    const oneRow = (control) => control.bounds.top === first.bounds.top;
     let end = at + 1;
-    const row = (c) => c.kind === order[at].kind && c.parent === order[at].parent && c.bounds.top === order[at].bounds.top;
-    while (end < order.length && row(order[end])) {
+    while (end < order.length && order[end].kind === first.kind && order[end].parent === first.parent &&
+           (acrossRows || oneRow(order[end]))) {
       end++;
     }
     const run = order.slice(at, end);
-    const ranks = run.map((control) => places.get(control.name)['--phone-order']);
-    [...run].sort((a, b) => a.bounds.left - b.bounds.left).forEach((control, rank) => {
-      places.get(control.name)['--phone-order'] = ranks[rank];
-    });
+    const rowOf = new Map();
+    let rowTop = -Infinity;
+    let row = -1;
+    for (const control of [...run].sort((a, b) => a.bounds.top - b.bounds.top)) {
+      if (control.bounds.top >= rowTop + control.bounds.height) {
+        rowTop = control.bounds.top;
+        row++;
+      }
+      rowOf.set(control.name, row);
+    }
+    const places = run.map((control) => numbers.get(control.name));
+    [...run].sort((a, b) => rowOf.get(a.name) - rowOf.get(b.name) || a.bounds.left - b.bounds.left)
+      .forEach((control, rank) => numbers.set(control.name, places[rank]));
     at = end;
   }
-  // A group box stands where its first control in tab order does.
-  for (const control of [...order].reverse()) {
-    if (control.parent) {
-      places.get(control.parent)['--phone-order'] = places.get(control.name)['--phone-order'];
+  return numbers;
+}
+
+// What the phone layout (phone.css) needs to know of the window's places, as custom properties in
+// each control's rule, which the window's own layout does not read:
+//   --phone-order        the control's place in the one column: the controls in tab order, each
+//                        field after the label beside it (the nearest label to its left on its
+//                        row), buttons that share a row in the window in their order there, a
+//                        group box where its first control is, every other control first
+//   --phone-order-wide   the same for a phone held sideways, two fields to a line: the fields of a
+//                        run row by row as the window has them (Rd1 beside Rs1)
+//   --over-*             a label over the picture: its place and size as shares of the picture's
+//                        width, so that it stays where it is on the drawing when the picture is scaled
+function PhonePlaces(layout) {
+  const orders = { '--phone-order': false, '--phone-order-wide': true };
+  const places = new Map(layout.controls.map((control) => [control.name, { '--phone-order': 0, '--phone-order-wide': 0 }]));
+  const byName = new Map(layout.controls.map((control) => [control.name, control]));
+  const picture = layout.controls.find((control) => control.kind === 'picture');
+  const order = layout.tabOrder.map((name) => byName.get(name));
+  for (const [property, acrossRows] of Object.entries(orders)) {
+    for (const [name, number] of PhoneOrder(order, acrossRows)) {
+      places.get(name)[property] = number;
+    }
+    // A group box stands where its first control in tab order does.
+    for (const control of [...order].reverse()) {
+      if (control.parent) {
+        places.get(control.parent)[property] = places.get(control.name)[property];
+      }
     }
   }
   const middle = (bounds) => bounds.top + bounds.height / 2;
@@ -163,7 +188,9 @@ function PhonePlaces(layout) {
                            Math.abs(middle(control.bounds) - middle(label.bounds)) < control.bounds.height / 2)
       .sort((a, b) => a.bounds.left - b.bounds.left)[0];
     if (beside) {
-      places.get(label.name)['--phone-order'] = places.get(beside.name)['--phone-order'] - 1;
+      for (const property of Object.keys(orders)) {
+        places.get(label.name)[property] = places.get(beside.name)[property] - 1;
+      }
     }
   }
   return places;
