@@ -73,7 +73,11 @@ list(TRANSFORM script_modules PREPEND ${SOURCE_DIR}/ OUTPUT_VARIABLE script_file
 # Inlined, a script must not hold the text that would end its element early.
 file(READ ${SOURCE_DIR}/page.css style)
 string(APPEND style "/* The window's controls, placed by the layout */\n${window_style}\n")
-file(READ ${SOURCE_DIR}/fit_window.js fit)
+# The phone layout after the window's rules, below the width the layout gives.
+file(READ ${module_dir}/phone_max_width.txt phone_max_width)
+file(READ ${SOURCE_DIR}/phone.css phone)
+string(REPLACE "@PHONE_MAX_WIDTH@" "${phone_max_width}" phone "${phone}")
+string(APPEND style "${phone}")
 file(READ ${SOURCE_DIR}/start_wasm.js start)
 file(READ ${MODULE} module)
 # Joined in import order, the modules share one function scope: their import lines go, and "export"
@@ -90,7 +94,7 @@ foreach(file ${script_files})
   string(APPEND script "${text}")
 endforeach()
 string(APPEND script "})();\n")
-foreach(part style fit start module script)
+foreach(part style start module script)
   string(TOLOWER "${${part}}" lower)
   string(FIND "${lower}" "</script" at)
   string(FIND "${lower}" "</style" at_style)
@@ -99,24 +103,21 @@ foreach(part style fit start module script)
   endif()
 endforeach()
 set(style "\n${style}")
-set(fit "\n${fit}")
 set(start "\n${start}")
 set(module "\n${module}")
 set(script "\n${script}")
 csp_hash("${style}" style_hash)
-csp_hash("${fit}" fit_hash)
 csp_hash("${start}" start_hash)
 csp_hash("${module}" module_hash)
 csp_hash("${script}" script_hash)
-# The fitting script ahead of the window, so that it runs before the window is first drawn.
-string(REPLACE "<!-- window -->" "<script>${fit}</script>\n${window_markup}" page "${page}")
+string(REPLACE "<!-- window -->" "${window_markup}" page "${page}")
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(COPY ${SOURCE_DIR}/offline.mjs ${module_dir}/${module_name}.wasm ${ICONS} DESTINATION ${SITE})
 file(COPY_FILE ${SOURCE_DIR}/manifest.webmanifest ${SITE}/korvalin.webmanifest)
 set(site_page "${page}")
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src 'self' '${start_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'\">"
        site_page "${site_page}")
 # The style and the scripts are inside the page, as in korvalin.html: the start waits for no
 # further file but the wasm, which the first script of the page asks for and compiles as it arrives.
@@ -149,7 +150,7 @@ file(WRITE ${SITE}/sw.js "${worker}")
 set(single_page "${page}")
 # The script hands the module its wasm from the data block as bytes: nothing is fetched.
 string(REPLACE "<!-- policy -->"
-       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${start_hash}' '${fit_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"${policy_closed}; script-src '${start_hash}' '${module_hash}' '${script_hash}' 'wasm-unsafe-eval'; style-src '${style_hash}'; img-src data:\">"
        single_page "${single_page}")
 string(REPLACE "<!-- links -->" "<link rel=\"icon\" href=\"data:,\">" single_page "${single_page}")
 string(REPLACE "<!-- wasm -->"

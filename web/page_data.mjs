@@ -2,6 +2,7 @@
 //   window.html            the caption bar and the window as markup, in the start state
 //   window.css             the rules that place and colour its controls (window_markup.mjs)
 //   title.txt              the page's title, the window's caption, as markup
+//   phone_max_width.txt    the widest viewport that shows the phone layout (phone.css)
 //   codes.json             the layout's names of keys, focus reasons and directions, which the page's
 //                          bindings check its events against
 //   korvalin.wasm.base64   the wasm as base64, for korvalin.html, which carries it inside
@@ -18,9 +19,10 @@ const KorvalinModule = createRequire(import.meta.url)(resolve(glue));
 const api = Bindings(await KorvalinModule({ wasmBinary: wasm }));
 // The start state is the same for every separator: the page starts the form with the point too.
 api.start('.');
-const { markup, style, title } = WindowMarkup(api.layout, Drawn([api.drawAll()]));
+const { markup, style, title, phoneMaxWidth } = WindowMarkup(api.layout, Drawn([api.drawAll()]));
 writeFileSync(join(output, 'window.html'), markup);
 writeFileSync(join(output, 'window.css'), style);
 writeFileSync(join(output, 'title.txt'), title);
+writeFileSync(join(output, 'phone_max_width.txt'), phoneMaxWidth);
 writeFileSync(join(output, 'codes.json'), JSON.stringify(api.layout.codes));
 writeFileSync(join(output, 'korvalin.wasm.base64'), wasm.toString('base64'));

@@ -103,16 +103,114 @@ function Glyph(glyphs, name) {
   ]);
 }
 
+// The page's margin beside the window on a narrow screen and the window's frame (page.css): a
+// viewport narrower than the window with these around it shows the phone layout (phone.css).
+const NARROW_PAGE_MARGIN = 8;
+const WINDOW_FRAME = 1;
+
+const Inside = (inner, outer) => inner.left >= outer.left && inner.top >= outer.top &&
+  inner.left + inner.width <= outer.left + outer.width && inner.top + inner.height <= outer.top + outer.height;
+
+// The order of the tab order's controls down the phone layout: in tab order, except that within a
+// run of controls of one kind in one parent, those on one row of the window (starting within the
+// first one's height) stand in their order along it; acrossRows: a run spans every row of the
+// window, row after row, rather than only the one its first control is on. In steps of two, so that the label beside a
+// control can take the place just before it.
+function PhoneOrder(order, acrossRows) {
+  const numbers = new Map(order.map((control, at) => [control.name, 2 * at + 2]));
+  for (let at = 0; at < order.length;) {
+    const first = order[at];
+    const oneRow = (control) => control.bounds.top === first.bounds.top;
+    let end = at + 1;
+    while (end < order.length && order[end].kind === first.kind && order[end].parent === first.parent &&
+           (acrossRows || oneRow(order[end]))) {
+      end++;
+    }
+    const run = order.slice(at, end);
+    const rowOf = new Map();
+    let rowTop = -Infinity;
+    let row = -1;
+    for (const control of [...run].sort((a, b) => a.bounds.top - b.bounds.top)) {
+      if (control.bounds.top >= rowTop + control.bounds.height) {
+        rowTop = control.bounds.top;
+        row++;
+      }
+      rowOf.set(control.name, row);
+    }
+    const places = run.map((control) => numbers.get(control.name));
+    [...run].sort((a, b) => rowOf.get(a.name) - rowOf.get(b.name) || a.bounds.left - b.bounds.left)
+      .forEach((control, rank) => numbers.set(control.name, places[rank]));
+    at = end;
+  }
+  return numbers;
+}
+
+// What the phone layout (phone.css) needs to know of the window's places, as custom properties in
+// each control's rule, which the window's own layout does not read:
+//   --phone-order        the control's place in the one column: the controls in tab order, each
+//                        field after the label beside it (the nearest label to its left on its
+//                        row), buttons that share a row in the window in their order there, a
+//                        group box where its first control is, every other control first
+//   --phone-order-wide   the same for a phone held sideways, two fields to a line: the fields of a
+//                        run row by row as the window has them (Rd1 beside Rs1)
+//   --over-*             a label over the picture: its place and size as shares of the picture's
+//                        width, so that it stays where it is on the drawing when the picture is scaled
+function PhonePlaces(layout) {
+  const orders = { '--phone-order': false, '--phone-order-wide': true };
+  const places = new Map(layout.controls.map((control) => [control.name, { '--phone-order': 0, '--phone-order-wide': 0 }]));
+  const byName = new Map(layout.controls.map((control) => [control.name, control]));
+  const picture = layout.controls.find((control) => control.kind === 'picture');
+  const order = layout.tabOrder.map((name) => byName.get(name));
+  for (const [property, acrossRows] of Object.entries(orders)) {
+    for (const [name, number] of PhoneOrder(order, acrossRows)) {
+      places.get(name)[property] = number;
+    }
+    // A group box stands where its first control in tab order does.
+    for (const control of [...order].reverse()) {
+      if (control.parent) {
+        places.get(control.parent)[property] = places.get(control.name)[property];
+      }
+    }
+  }
+  const middle = (bounds) => bounds.top + bounds.height / 2;
+  for (const label of layout.controls.filter((control) => control.kind === 'label')) {
+    if (picture && !label.parent && Inside(label.bounds, picture.bounds)) {
+      const share = (value) => String(value / picture.bounds.width);
+      Object.assign(places.get(label.name), {
+        '--over-left': share(label.bounds.left - picture.bounds.left), '--over-top': share(label.bounds.top - picture.bounds.top),
+        '--over-width': share(label.bounds.width), '--over-height': share(label.bounds.height),
+      });
+      continue;
+    }
+    const right = label.bounds.left + label.bounds.width;
+    const beside = layout.controls
+      .filter((control) => control.kind === 'edit' && control.parent === label.parent && control.bounds.left >= right &&
+                           Math.abs(middle(control.bounds) - middle(label.bounds)) < control.bounds.height / 2)
+      .sort((a, b) => a.bounds.left - b.bounds.left)[0];
+    if (beside) {
+      for (const property of Object.keys(orders)) {
+        places.get(label.name)[property] = places.get(beside.name)[property] - 1;
+      }
+    }
+  }
+  return places;
+}
+
 // The caption bar and the window, and the style sheet that places them, from the layout and the
-// state the window is first shown in (the module's state after start).
+// state the window is first shown in (the module's state after start). phoneMaxWidth: the widest
+// viewport that cannot show the window beside the page's margins, for phone.css's media query.
 export function WindowMarkup(layout, state) {
   const rules = [];
   const Rule = (selector, properties) => rules.push(`${selector}{${Declarations(properties)}}`);
   Rule('#program', { '--client-width': Px(layout.clientWidth) });
+  const picture = layout.controls.find((control) => control.kind === 'picture');
   Rule('#window', {
     height: Px(layout.clientHeight), background: layout.windowColour, color: layout.textColour,
     fontFamily: layout.fontFamily, fontSize: Px(layout.smallFontPixels),
+    '--window-colour': layout.windowColour,
+    ...(picture ? { '--picture-ratio': String(picture.bounds.height / picture.bounds.width) } : {}),
   });
+  const phonePlaces = PhonePlaces(layout);
 
   // The etched frame of the direction selector and the group box: a shadow line, and a highlight
   // one pixel right of and below it.
@@ -127,9 +225,10 @@ export function WindowMarkup(layout, state) {
     const look = {
       ...Box(control.bounds), fontFamily: layout.fontFamily, fontSize: Px(control.fontPixels),
       fontWeight: control.bold ? 'bold' : 'normal', color: control.textColour, background: control.background,
-      zIndex: index,
+      zIndex: index, ...phonePlaces.get(control.name),
     };
-    const attributes = { class: `control ${control.kind}`, 'data-name': control.name };
+    const over = '--over-left' in phonePlaces.get(control.name);
+    const attributes = { class: `control ${control.kind}${over ? ' over-picture' : ''}`, 'data-name': control.name };
     let element;
     switch (control.kind) {
       case 'picture':
@@ -216,5 +315,8 @@ export function WindowMarkup(layout, state) {
   }
 
   const caption = El('h1', { id: 'caption', class: 'caption' }, [layout.caption]);
-  return { markup: `${Serialize(caption)}\n${Serialize(window)}`, style: rules.join('\n'), title: Escape(layout.caption) };
+  const phoneMaxWidth = `${layout.clientWidth + 2 * WINDOW_FRAME + 2 * NARROW_PAGE_MARGIN - 1}.98px`;
+  return {
+    markup: `${Serialize(caption)}\n${Serialize(window)}`, style: rules.join('\n'), title: Escape(layout.caption), phoneMaxWidth,
+  };
 }
