@@ -206,6 +206,50 @@ test('Chromium reads the manifest without errors and finds the page installable'
   assert.deepEqual(problems, []);
 });
 
+// The icons are cut to a palette at build time (web/CMakeLists.txt): each must still look as the
+// drawing does, rendered afresh here by rsvg-convert, within 24 of 255 steps at any pixel (colours
+// weighted by their coverage, so that the edge's nearly transparent pixels count as little as they
+// show). The 64 colours of the build come to 14; 16 colours, where the edges turn visibly ragged,
+// to 62.
+test('the folder\'s icons look as korvalin.svg drawn at their size', async (t) => {
+  // The drawings beside the icons, so that the page may read both (its policy admits images of
+  // its own origin only).
+  const root = join(scratch, 'icons');
+  cpSync(siteDirectory, root, { recursive: true });
+  const server = await Serve(root);
+  t.after(() => server.close());
+  const { context, page, problems } = await OpenPage(browser, server.url);
+  t.after(() => context.close());
+  for (const size of [192, 512]) {
+    const drawn = join(root, `drawn-${size}.png`);
+    execFileSync('rsvg-convert', [`--width=${size}`, `--height=${size}`, `--output=${drawn}`,
+      join(repository, 'data', 'korvalin.svg')], { timeout: 30000 });
+    const difference = await page.evaluate(async ([built, reference, size]) => {
+      const pixels = async (source) => {
+        const image = new Image();
+        image.src = source;
+        await image.decode();
+        const canvas = new OffscreenCanvas(size, size);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return { width: image.naturalWidth, data: context.getImageData(0, 0, size, size).data };
+      };
+      const [a, b] = [await pixels(built), await pixels(reference)];
+      let largest = 0;
+      for (let i = 0; i < a.data.length; i += 4) {
+        largest = Math.max(largest, Math.abs(a.data[i + 3] - b.data[i + 3]));
+        for (let c = 0; c < 3; c++) {
+          largest = Math.max(largest, Math.abs(a.data[i + c] * a.data[i + 3] - b.data[i + c] * b.data[i + 3]) / 255);
+        }
+      }
+      return { width: a.width, largest };
+    }, [`icon-${size}.png`, `drawn-${size}.png`, size]);
+    assert.equal(difference.width, size);
+    assert.ok(difference.largest <= 24, `icon-${size}.png: ${difference.largest} steps of 255 from the drawing`);
+  }
+  assert.deepEqual(problems, []);
+});
+
 // The policy each form carries, read from the page itself.
 async function Policy(page) {
   const text = await page.evaluate(
