@@ -43,9 +43,8 @@ if(NOT at EQUAL -1 OR NOT at_comment EQUAL -1)
 endif()
 string(REPLACE "<!-- data -->" "<script type=\"application/json\" id=\"korvalin-codes\">${codes}</script>" page "${page}")
 
-# A sha256 as CSP writes it: base64 of the digest's bytes.
-function(csp_hash text out)
-  string(SHA256 hex "${text}")
+# A sha256 digest given in hex as CSP and subresource integrity write it: base64 of its bytes.
+function(sha256_base64 hex out)
   set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
   set(result "")
   # 32 bytes: ten groups of three, then two bytes and one '='.
@@ -64,6 +63,12 @@ function(csp_hash text out)
   endforeach()
   string(SUBSTRING "${result}" 0 43 result)
   set(${out} "sha256-${result}=" PARENT_SCOPE)
+endfunction()
+
+function(csp_hash text out)
+  string(SHA256 hex "${text}")
+  sha256_base64(${hex} hash)
+  set(${out} ${hash} PARENT_SCOPE)
 endfunction()
 
 # What neither form needs stays shut; each adds only its own sources.
@@ -129,21 +134,27 @@ string(REPLACE "<!-- scripts -->"
        site_page "${site_page}")
 file(WRITE ${SITE}/index.html "${site_page}")
 
-# The service worker: its cache named after the hash of every file it keeps, in name order.
+# The service worker: its cache named after the hash of every file it keeps, in name order, and
+# each file listed with its digest as subresource integrity writes it. The page is listed once, as
+# "./" (the worker keeps it under index.html too): a visit loads it by that name.
 file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
 list(SORT kept)
 set(digests "")
-set(file_list "'./'")
+set(file_list "")
 foreach(name ${kept})
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests "${name} ${digest}\n")
-  string(APPEND file_list ", '${name}'")
+  sha256_base64(${digest} integrity)
+  if(name STREQUAL "index.html")
+    set(name "./")
+  endif()
+  string(APPEND file_list "\n  ['${name}', '${integrity}'],")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 version)
 file(READ ${SOURCE_DIR}/service_worker.js worker)
 string(REPLACE "@CACHE@" "korvalin-${version}" worker "${worker}")
-string(REPLACE "@FILES@" "${file_list}" worker "${worker}")
+string(REPLACE "@FILES@" "${file_list}\n" worker "${worker}")
 file(WRITE ${SITE}/sw.js "${worker}")
 
 set(single_page "${page}")

@@ -78,6 +78,44 @@ test('offline: after the first visit the page reloads, starts and calculates wit
   assert.deepEqual(problems, []);
 });
 
+// The first visit downloads each file once: the worker fills its cache with the copies the page
+// has just loaded (from the browser's HTTP cache, checked against the build's digests) and asks
+// the server only for what the page did not load. The same whether the server lets the browser
+// keep its files or asks it to check back each time.
+test('a first visit asks the server for each file once, and the worker keeps them all', async (t) => {
+  const SERVERS = [
+    { name: 'no caching headers', headers: {} },
+    { name: 'fresh for an hour', headers: { 'Cache-Control': 'max-age=3600' } },
+    { name: 'checked back each time', headers: { 'Cache-Control': 'no-cache' } },
+  ];
+  const files = readFileSync(join(siteDirectory, 'sw.js'), 'utf8').match(/^  \['[^']+'/gm).map((entry) => entry.slice(4, -1));
+  assert.ok(files.includes('./') && files.includes('korvalin.wasm'), files.join(' '));
+  for (const server of SERVERS) {
+    await t.test(server.name, async (t) => {
+      const requests = [];
+      const served = await Serve(siteDirectory, server.headers, requests);
+      t.after(() => served.close());
+      const { context, page, problems } = await OpenPage(browser, served.url);
+      t.after(() => context.close());
+      await untilControlled(page);
+      // Taken over, the worker has filled its cache; the page then loads nothing more.
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+      });
+      const expected = files.map((file) => `/${file.replace('./', '')}`);
+      assert.deepEqual(kept, [...expected, '/index.html'].sort());
+      const counts = new Map();
+      for (const path of requests) {
+        counts.set(path, (counts.get(path) ?? 0) + 1);
+      }
+      assert.deepEqual([...counts].filter(([, count]) => count > 1), [], requests.join(' '));
+      assert.deepEqual([...counts.keys()].sort(), [...expected, '/sw.js'].sort());
+      assert.deepEqual(problems, []);
+    });
+  }
+});
+
 // The service workers of a browser context as Chromium reports them (CDP's ServiceWorker domain),
 // watched from a blank page of that context, which is no client of any worker and so holds none
 // back. untilVersion(predicate) resolves with the first version, reported before or after the

@@ -22,9 +22,11 @@ const types = {
 };
 
 // Serves directory on 127.0.0.1, each file with headers besides its type; resolves to { url, close }.
-export function Serve(directory, headers = {}) {
+// Each request's path goes into requests, if given, as the server receives it.
+export function Serve(directory, headers = {}, requests = null) {
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
+    requests?.push(path);
     const file = normalize(join(directory, path === '/' ? 'index.html' : decodeURIComponent(path)));
     if (!file.startsWith(directory)) {
       response.writeHead(403).end();
