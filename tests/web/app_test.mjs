@@ -47,7 +47,8 @@ function Assemble(version) {
     `-DSOURCE_DIR=${join(repository, 'web')}`, `-DMODULE=${join(web, 'korvalin.js')}`,
     `-DSITE=${site}`,
     `-DSINGLE_PAGE=${join(scratch, `single-${version}.html`)}`,
-    `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DVERSION=${version}`,
+    `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DFAVICON=${join(web, 'icon-32.png')}`,
+    `-DVERSION=${version}`,
     '-P', join(repository, 'web', 'assemble.cmake'),
   ]);
   return site;
@@ -244,12 +245,13 @@ test('Chromium reads the manifest without errors and finds the page installable'
   assert.deepEqual(problems, []);
 });
 
-// The icons are cut to a palette at build time (web/CMakeLists.txt): each must still look as the
+// The icons are cut to a palette at build time (web/CMakeLists.txt), the tab's icon carried inside
+// the page: each must still look as the
 // drawing does, rendered afresh here by rsvg-convert, within 24 of 255 steps at any pixel (colours
 // weighted by their coverage, so that the edge's nearly transparent pixels count as little as they
 // show). The 64 colours of the build come to 14; 16 colours, where the edges turn visibly ragged,
 // to 62.
-test('the folder\'s icons look as korvalin.svg drawn at their size', async (t) => {
+test('the folder\'s icons and the tab\'s look as korvalin.svg drawn at their size', async (t) => {
   // The drawings beside the icons, so that the page may read both (its policy admits images of
   // its own origin only).
   const root = join(scratch, 'icons');
@@ -258,7 +260,9 @@ test('the folder\'s icons look as korvalin.svg drawn at their size', async (t) =
   t.after(() => server.close());
   const { context, page, problems } = await OpenPage(browser, server.url);
   t.after(() => context.close());
-  for (const size of [192, 512]) {
+  const tabIcon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+  assert.match(tabIcon, /^data:image\/png;base64,/);
+  for (const [size, icon] of [[32, tabIcon], [192, 'icon-192.png'], [512, 'icon-512.png']]) {
     const drawn = join(root, `drawn-${size}.png`);
     execFileSync('rsvg-convert', [`--width=${size}`, `--height=${size}`, `--output=${drawn}`,
       join(repository, 'data', 'korvalin.svg')], { timeout: 30000 });
@@ -281,9 +285,9 @@ test('the folder\'s icons look as korvalin.svg drawn at their size', async (t) =
         }
       }
       return { width: a.width, largest };
-    }, [`icon-${size}.png`, `drawn-${size}.png`, size]);
+    }, [icon, `drawn-${size}.png`, size]);
     assert.equal(difference.width, size);
-    assert.ok(difference.largest <= 24, `icon-${size}.png: ${difference.largest} steps of 255 from the drawing`);
+    assert.ok(difference.largest <= 24, `icon at ${size} px: ${difference.largest} steps of 255 from the drawing`);
   }
   assert.deepEqual(problems, []);
 });
