@@ -5,12 +5,12 @@ cmake_minimum_required(VERSION 3.25)
 #                  offline.mjs, the manifest, the icons (ICONS, made before) and the service worker
 #                  sw.js, whose cache is named by a hash over every other file of the folder; the
 #                  tab's icon (FAVICON, made before) inside the page
-#   SINGLE_PAGE    the same page in one file, its wasm inside too (deflated, as base64, in a data block)
+#   SINGLE_PAGE    the same page in one file, its wasm inside too (base64, in a data block)
 # Both carry the window as markup in its start state, with the rules that place its controls in
 # the style, and the layout's codes in a data block, as page_data.mjs has the module write them:
 # the browser draws the window while it parses the page, and the script only finds its elements.
-# The first script of each (start_wasm.js) compiles the wasm meanwhile: korvalin.html carries it
-# deflated, as base64, in a data block just ahead, the folder's page fetches it.
+# The first script of each (start_wasm.js) compiles the wasm meanwhile: korvalin.html carries it as
+# base64 in a data block just ahead, the folder's page fetches it.
 # Both carry a Content-Security-Policy in a <meta>: the page's own inline style and scripts by their
 # sha256 (and the folder's own files), WebAssembly, nothing else. A policy in a <meta> cannot hold
 # frame-ancestors (browsers ignore it there): only a server's header can forbid framing.
@@ -23,7 +23,7 @@ set(script_modules bindings.mjs draw.mjs input.mjs page.mjs)
 file(READ ${SOURCE_DIR}/index.html page)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 
-# The window's markup, its style and the title, and the wasm deflated as base64, from the module itself
+# The window's markup, its style and the title, and the wasm as base64, from the module itself
 # (node runs it, as the tests do).
 get_filename_component(module_dir ${MODULE} DIRECTORY)
 get_filename_component(module_name ${MODULE} NAME_WE)

@@ -4,13 +4,11 @@
 //   title.txt              the page's title, the window's caption, as markup
 //   codes.json             the layout's codes, which the page's bindings pass for keys, focus reasons
 //                          and directions
-//   korvalin.wasm.base64   the wasm deflated (raw, without a header) and as base64, for korvalin.html,
-//                          which carries it inside (start_wasm.js inflates it)
+//   korvalin.wasm.base64   the wasm as base64, for korvalin.html, which carries it inside
 // node page_data.mjs korvalin.js korvalin.wasm OUTPUT_DIRECTORY
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
-import { constants, deflateRawSync } from 'node:zlib';
 import { Bindings } from './bindings.mjs';
 import { WindowMarkup } from './window_markup.mjs';
 
@@ -25,5 +23,4 @@ writeFileSync(join(output, 'window.html'), markup);
 writeFileSync(join(output, 'window.css'), style);
 writeFileSync(join(output, 'title.txt'), title);
 writeFileSync(join(output, 'codes.json'), JSON.stringify(api.layout.codes));
-writeFileSync(join(output, 'korvalin.wasm.base64'),
-              deflateRawSync(wasm, { level: constants.Z_BEST_COMPRESSION }).toString('base64'));
+writeFileSync(join(output, 'korvalin.wasm.base64'), wasm.toString('base64'));

@@ -42,7 +42,13 @@ export function Serve(directory, headers = {}, requests = null) {
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.listen(0, '127.0.0.1', () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
+      // Closed at once: a connection the browser opened ahead and never used would otherwise hold
+      // the close back until node's header timeout, a minute.
+      const close = () => new Promise((closed) => {
+        server.close(closed);
+        server.closeAllConnections();
+      });
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close });
     });
   });
 }
