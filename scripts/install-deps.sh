@@ -5,8 +5,10 @@
 #   scripts/install-deps.sh --package  only what `make package` needs
 #   scripts/install-deps.sh --cross    everything, and the cross compilers, qemu, wine, NSIS, xclip
 #                                      and GoogleTest's sources that `make test-cross` needs
-#   scripts/install-deps.sh --web      what `make web` and `make test-web` need: emscripten, rsvg-convert, the
-#                                      console tool's build, Chromium and node (npm for the lock file)
+#   scripts/install-deps.sh --web      what `make web` and `make test-web` need: emscripten, rsvg-convert,
+#                                      pngquant and zopflipng for the icons, the console tool's build,
+#                                      Chromium, poppler's pdftotext and pdftoppm for the printed page,
+#                                      and node (npm for the lock file)
 set -euo pipefail
 
 # Building the programs, their icons and manual pages, and packaging them.
@@ -46,7 +48,7 @@ case "${1:-}" in
   --web)
     # nodejs may already be there from another source (its npm with it); only a missing one is
     # installed from Debian, with Debian's npm.
-    packages=(cmake ninja-build g++ make emscripten chromium fonts-liberation2 librsvg2-bin)
+    packages=(cmake ninja-build g++ make emscripten chromium fonts-liberation2 librsvg2-bin pngquant zopfli poppler-utils)
     if ! command -v node >/dev/null 2>&1; then
       packages+=(nodejs npm)
     fi

@@ -47,7 +47,8 @@ function Assemble(version) {
     `-DSOURCE_DIR=${join(repository, 'web')}`, `-DMODULE=${join(web, 'korvalin.js')}`,
     `-DSITE=${site}`,
     `-DSINGLE_PAGE=${join(scratch, `single-${version}.html`)}`,
-    `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DVERSION=${version}`,
+    `-DICONS=${join(web, 'icon-192.png')};${join(web, 'icon-512.png')}`, `-DFAVICON=${join(web, 'icon-32.png')}`,
+    `-DVERSION=${version}`,
     '-P', join(repository, 'web', 'assemble.cmake'),
   ]);
   return site;
@@ -76,6 +77,44 @@ test('offline: after the first visit the page reloads, starts and calculates wit
   await ready(page);
   await Calculates(page);
   assert.deepEqual(problems, []);
+});
+
+// The first visit downloads each file once: the worker fills its cache with the copies the page
+// has just loaded (from the browser's HTTP cache, checked against the build's digests) and asks
+// the server only for what the page did not load. The same whether the server lets the browser
+// keep its files or asks it to check back each time.
+test('a first visit asks the server for each file once, and the worker keeps them all', async (t) => {
+  const SERVERS = [
+    { name: 'no caching headers', headers: {} },
+    { name: 'fresh for an hour', headers: { 'Cache-Control': 'max-age=3600' } },
+    { name: 'checked back each time', headers: { 'Cache-Control': 'no-cache' } },
+  ];
+  const files = readFileSync(join(siteDirectory, 'sw.js'), 'utf8').match(/^  \['[^']+'/gm).map((entry) => entry.slice(4, -1));
+  assert.ok(files.includes('./') && files.includes('korvalin.wasm'), files.join(' '));
+  for (const server of SERVERS) {
+    await t.test(server.name, async (t) => {
+      const requests = [];
+      const served = await Serve(siteDirectory, server.headers, requests);
+      t.after(() => served.close());
+      const { context, page, problems } = await OpenPage(browser, served.url);
+      t.after(() => context.close());
+      await untilControlled(page);
+      // Taken over, the worker has filled its cache; the page then loads nothing more.
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+      });
+      const expected = files.map((file) => `/${file.replace('./', '')}`);
+      assert.deepEqual(kept, [...expected, '/index.html'].sort());
+      const counts = new Map();
+      for (const path of requests) {
+        counts.set(path, (counts.get(path) ?? 0) + 1);
+      }
+      assert.deepEqual([...counts].filter(([, count]) => count > 1), [], requests.join(' '));
+      assert.deepEqual([...counts.keys()].sort(), [...expected, '/sw.js'].sort());
+      assert.deepEqual(problems, []);
+    });
+  }
 });
 
 // The service workers of a browser context as Chromium reports them (CDP's ServiceWorker domain),
@@ -203,6 +242,53 @@ test('Chromium reads the manifest without errors and finds the page installable'
   }
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
+  assert.deepEqual(problems, []);
+});
+
+// The icons are cut to a palette at build time (web/CMakeLists.txt), the tab's icon carried inside
+// the page: each must still look as the
+// drawing does, rendered afresh here by rsvg-convert, within 24 of 255 steps at any pixel (colours
+// weighted by their coverage, so that the edge's nearly transparent pixels count as little as they
+// show). The 64 colours of the build come to 14; 16 colours, where the edges turn visibly ragged,
+// to 62.
+test('the folder\'s icons and the tab\'s look as korvalin.svg drawn at their size', async (t) => {
+  // The drawings beside the icons, so that the page may read both (its policy admits images of
+  // its own origin only).
+  const root = join(scratch, 'icons');
+  cpSync(siteDirectory, root, { recursive: true });
+  const server = await Serve(root);
+  t.after(() => server.close());
+  const { context, page, problems } = await OpenPage(browser, server.url);
+  t.after(() => context.close());
+  const tabIcon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+  assert.match(tabIcon, /^data:image\/png;base64,/);
+  for (const [size, icon] of [[32, tabIcon], [192, 'icon-192.png'], [512, 'icon-512.png']]) {
+    const drawn = join(root, `drawn-${size}.png`);
+    execFileSync('rsvg-convert', [`--width=${size}`, `--height=${size}`, `--output=${drawn}`,
+      join(repository, 'data', 'korvalin.svg')], { timeout: 30000 });
+    const difference = await page.evaluate(async ([built, reference, size]) => {
+      const pixels = async (source) => {
+        const image = new Image();
+        image.src = source;
+        await image.decode();
+        const canvas = new OffscreenCanvas(size, size);
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return { width: image.naturalWidth, data: context.getImageData(0, 0, size, size).data };
+      };
+      const [a, b] = [await pixels(built), await pixels(reference)];
+      let largest = 0;
+      for (let i = 0; i < a.data.length; i += 4) {
+        largest = Math.max(largest, Math.abs(a.data[i + 3] - b.data[i + 3]));
+        for (let c = 0; c < 3; c++) {
+          largest = Math.max(largest, Math.abs(a.data[i + c] * a.data[i + 3] - b.data[i + c] * b.data[i + 3]) / 255);
+        }
+      }
+      return { width: a.width, largest };
+    }, [icon, `drawn-${size}.png`, size]);
+    assert.equal(difference.width, size);
+    assert.ok(difference.largest <= 24, `icon at ${size} px: ${difference.largest} steps of 255 from the drawing`);
+  }
   assert.deepEqual(problems, []);
 });
 

@@ -22,9 +22,11 @@ const types = {
 };
 
 // Serves directory on 127.0.0.1, each file with headers besides its type; resolves to { url, close }.
-export function Serve(directory, headers = {}) {
+// Each request's path goes into requests, if given, as the server receives it.
+export function Serve(directory, headers = {}, requests = null) {
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, 'http://localhost').pathname;
+    requests?.push(path);
     const file = normalize(join(directory, path === '/' ? 'index.html' : decodeURIComponent(path)));
     if (!file.startsWith(directory)) {
       response.writeHead(403).end();
@@ -40,7 +42,13 @@ export function Serve(directory, headers = {}) {
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.listen(0, '127.0.0.1', () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((c) => server.close(c)) });
+      // Closed at once: a connection the browser opened ahead and never used would otherwise hold
+      // the close back until node's header timeout, a minute.
+      const close = () => new Promise((closed) => {
+        server.close(closed);
+        server.closeAllConnections();
+      });
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close });
     });
   });
 }

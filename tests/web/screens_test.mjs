@@ -3,6 +3,10 @@
 //   node --test screens_test.mjs        (after make web)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { FreshPage, ServedBrowser } from './harness.mjs';
 
 const served = ServedBrowser();
@@ -130,27 +134,93 @@ test('a screen reader hears the results once after each run, the focus stays in 
   assert.equal(await region.textContent(), withTotal);
 });
 
-test('printed: the results black on white beside their names, no buttons', async (t) => {
-  const page = await Fresh(t);
-  await page.keyboard.press('Enter');
-  await untilValue(page, 'Edit4', '20.0000000000');
-  await page.emulateMedia({ media: 'print' });
-  const look = (name) => control(page, name).evaluate((element) => {
-    const style = getComputedStyle(element);
-    return { color: style.color, background: style.backgroundColor, display: style.display };
-  });
-  for (const name of ['Edit4', 'Edit5', 'Edit6', 'Label5', 'Label6', 'Label7']) {
-    const printed = await look(name);
-    assert.equal(printed.color, 'rgb(0, 0, 0)', name);
-    assert.match(printed.background, /^rgb\(255, 255, 255\)$|^rgba\(0, 0, 0, 0\)$/, name);
+// Printed to PDF by Chromium, as the print dialog would: pdftotext reads what stands on the paper.
+function PrintedText(pdf) {
+  const file = join(mkdtempSync(join(tmpdir(), 'korvalin-print-')), 'printed.pdf');
+  writeFileSync(file, pdf);
+  try {
+    return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8', timeout: 30000 });
+  } finally {
+    rmSync(dirname(file), { recursive: true, force: true });
   }
-  assert.equal(await control(page, 'Edit4').inputValue(), '20.0000000000');
-  assert.equal(await control(page, 'Label5').textContent(), 'Rs1=');
-  for (const name of ['BitBtn1', 'BitBtn2', 'BitBtn3']) {
-    assert.equal((await look(name)).display, 'none', name);
+}
+const pagesOf = (pdf) => pdf.toString('latin1').match(/\/Type\s*\/Page(?![a-z])/g).length;
+
+// In each direction, with the total: what the user typed and what the run wrote.
+const PRINTED = [
+  {
+    direction: 'Dreieck >>---->  Stern', other: 'Stern     >>---->  Dreieck', typed: [],
+    inputs: ['Edit1', 'Edit2', 'Edit3', 'Edit7', 'Edit8'], results: ['Edit4', 'Edit5', 'Edit6', 'Edit9'],
+    written: { Edit4: '20.0000000000', Edit9: '30.7142857143' },
+  },
+  {
+    direction: 'Stern     >>---->  Dreieck', other: 'Dreieck >>---->  Stern',
+    typed: [['Edit4', '20'], ['Edit5', '10'], ['Edit6', '5']],
+    inputs: ['Edit4', 'Edit5', 'Edit6', 'Edit7', 'Edit8'], results: ['Edit1', 'Edit2', 'Edit3', 'Edit9'],
+    written: { Edit1: '35.0000000000', Edit2: '70.0000000000', Edit9: '30.0000000000' },
+  },
+];
+
+test('printed: the direction chosen, inputs and results told apart, black on white, no focus frame, one page', async (t) => {
+  for (const printed of PRINTED) {
+    await t.test(printed.direction, async (t) => {
+      const page = await Fresh(t);
+      await page.getByRole('radio', { name: new RegExp(`^${printed.direction.split(' ')[0]}`) }).check();
+      await control(page, 'Rges_CheckBox1').click();
+      for (const [name, text] of [...printed.typed, ['Edit7', '10'], ['Edit8', '20']]) {
+        await control(page, name).fill(text);
+      }
+      // The focus in a field, as after typing: its frame must not be printed.
+      await control(page, printed.inputs[0]).focus();
+      await page.keyboard.press('Enter');
+      for (const [name, text] of Object.entries(printed.written)) {
+        await untilValue(page, name, text);
+      }
+      await page.emulateMedia({ media: 'print' });
+      const look = (name) => control(page, name).evaluate((element) => {
+        const style = getComputedStyle(element);
+        return {
+          color: style.color, background: style.backgroundColor, display: style.display,
+          frame: `${style.borderTopStyle} ${style.borderTopWidth}`, weight: style.fontWeight,
+          outline: style.outlineStyle === 'none' || style.outlineWidth === '0px' ? 'none' : style.outlineStyle,
+        };
+      });
+      const looks = new Map();
+      for (const name of [...printed.inputs, ...printed.results, 'Label1', 'Label5', 'Label8']) {
+        const shown = await look(name);
+        assert.equal(shown.color, 'rgb(0, 0, 0)', name);
+        assert.match(shown.background, /^rgb\(255, 255, 255\)$|^rgba\(0, 0, 0, 0\)$/, name);
+        looks.set(name, shown);
+      }
+      // One look for every field of a kind, whatever the screen's colours, and two kinds.
+      const kind = (names) => new Set(names.map((name) => JSON.stringify({ ...looks.get(name), outline: null })));
+      assert.equal(kind(printed.inputs).size, 1, 'inputs');
+      assert.equal(kind(printed.results).size, 1, 'results');
+      assert.notDeepEqual([...kind(printed.inputs)], [...kind(printed.results)]);
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.name), printed.inputs[0]);
+      assert.equal(looks.get(printed.inputs[0]).outline, 'none');
+      for (const name of ['BitBtn1', 'BitBtn2', 'BitBtn3']) {
+        assert.equal((await look(name)).display, 'none', name);
+      }
+
+      // On paper, on A4 and on Letter: one sheet, the chosen item with the filled disc before it,
+      // the other with the empty one, the fields' texts beside their names.
+      const squeeze = (text) => text.replace(/ +/g, ' ');
+      for (const format of ['A4', 'Letter']) {
+        const pdf = await page.pdf({ format });
+        assert.equal(pagesOf(pdf), 1, format);
+        const lines = PrintedText(pdf).split('\n').map((line) => squeeze(line.trim()));
+        assert.ok(lines.includes(squeeze(`● ${printed.direction}`)), `${format}:\n${lines.join('\n')}`);
+        assert.ok(lines.includes(squeeze(`○ ${printed.other}`)), `${format}:\n${lines.join('\n')}`);
+        const text = lines.join('\n');
+        for (const written of Object.values(printed.written)) {
+          assert.ok(text.includes(written), `${format}: ${written}`);
+        }
+      }
+      await page.emulateMedia({ media: 'screen' });
+      assert.equal((await look(printed.results[0])).color, 'rgb(0, 255, 0)');
+    });
   }
-  await page.emulateMedia({ media: 'screen' });
-  assert.equal((await look('Edit4')).color, 'rgb(0, 255, 0)');
 });
 
 test('a dark colour scheme darkens the page around the window, not the window', async (t) => {
