@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <commctrl.h>
@@ -708,6 +709,13 @@ bool TForm1::PreTranslate(MSG& message)
             return *done;
         }
     }
+    if (message.message == WM_LBUTTONDBLCLK && ControlOfWindow(message.hwnd) != Control::None &&
+        !form::FieldOf(ControlOfWindow(message.hwnd))) {
+        // The second of two quick clicks on a button, the check box or a direction item is one
+        // click more to the user. A button that notifies its focus changes (BS_NOTIFY) would report
+        // it as a double click instead, neither taking the focus nor clicking.
+        message.message = WM_LBUTTONDOWN;
+    }
     if (message.message == WM_LBUTTONDOWN && form::FieldOf(ControlOfWindow(message.hwnd))) {
         OnMouseDown(message);
         return true;
@@ -832,7 +840,16 @@ void TForm1::OnCommand(HWND control, WORD notification)
     switch (notification) {
     case EN_CHANGE:
         if (const auto field = form::FieldOf(which)) {
-            store_.Dispatch(form::EditText{*field, Utf8(WindowText(control)), CursorOf(control)});
+            std::string text = Utf8(WindowText(control));
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            // Wine reports Ctrl+A (select all) as a change, with the text as it was: no edit, and
+            // the selection stays the field's.
+            if (start != end && text == store_.State().field(*field).text) {
+                break;
+            }
+            store_.Dispatch(form::EditText{*field, std::move(text), CursorOf(control)});
         }
         break;
     case EN_SETFOCUS:
