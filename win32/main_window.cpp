@@ -840,16 +840,17 @@ void TForm1::OnCommand(HWND control, WORD notification)
     switch (notification) {
     case EN_CHANGE:
         if (const auto field = form::FieldOf(which)) {
-            std::string text = Utf8(WindowText(control));
+            const std::wstring wide = WindowText(control);
+            std::string text = Utf8(wide);
             DWORD start = 0;
             DWORD end = 0;
             SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
             // Wine reports Ctrl+A (select all) as a change, with the text as it was: no edit, and
-            // the selection stays the field's.
+            // the selection stays the field's. After an edit the cursor stands at the selection's end.
             if (start != end && text == store_.State().field(*field).text) {
                 break;
             }
-            store_.Dispatch(form::EditText{*field, std::move(text), CursorOf(control)});
+            store_.Dispatch(form::EditText{*field, std::move(text), CharactersIn(wide, end)});
         }
         break;
     case EN_SETFOCUS:

@@ -30,7 +30,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import DEADLINE, Program, centre, clipboard, offer, visible_window, wait_for, xdotool  # noqa: E402
+from window_test import DEADLINE, Program, centre, offer, visible_window, wait_for, xdotool  # noqa: E402
 
 # The scripts are made with the reference's decimal point; the window reads numbers the same way in
 # this locale.
