@@ -710,10 +710,12 @@ bool TForm1::PreTranslate(MSG& message)
         }
     }
     if (message.message == WM_LBUTTONDBLCLK && ControlOfWindow(message.hwnd) != Control::None &&
-        !form::FieldOf(ControlOfWindow(message.hwnd))) {
+        (!form::FieldOf(ControlOfWindow(message.hwnd)) || GetFocus() != message.hwnd)) {
         // The second of two quick clicks on a button, the check box or a direction item is one
-        // click more to the user. A button that notifies its focus changes (BS_NOTIFY) would report
-        // it as a double click instead, neither taking the focus nor clicking.
+        // click more to the user, and on a field that the focus has left meanwhile (by Tab, say)
+        // a first click into it. A button that notifies its focus changes (BS_NOTIFY) would report
+        // it as a double click instead, neither taking the focus nor clicking; a field would
+        // select a word without taking the focus.
         message.message = WM_LBUTTONDOWN;
     }
     if (message.message == WM_LBUTTONDOWN && form::FieldOf(ControlOfWindow(message.hwnd))) {
@@ -856,12 +858,14 @@ void TForm1::OnCommand(HWND control, WORD notification)
     case EN_SETFOCUS:
     case BN_SETFOCUS: {
         // How the focus came: a key the dialog manager handled, the window coming back to the
-        // front, or else the mouse.
-        form::FocusReason reason = form::FocusReason::Mouse;
+        // front, a mouse button pressed on the control, or else the system's own doing.
+        form::FocusReason reason = form::FocusReason::Program;
         if (focusByKey_) {
             reason = form::FocusReason::Keyboard;
         } else if (restoringFocus_) {
             reason = form::FocusReason::WindowActivation;
+        } else if (Held(VK_LBUTTON) || Held(VK_RBUTTON) || Held(VK_MBUTTON)) {
+            reason = form::FocusReason::Mouse;
         }
         if (which != Control::None) {
             const bool field = notification == EN_SETFOCUS && form::FieldOf(which).has_value();

@@ -180,6 +180,7 @@ class Window:
         self.layout = layout
         self.program = Program(options, decimal_locale=LOCALE, wait_for_selection=False)
         self.copied = None  # what the last Ctrl+C in the box put on the clipboard
+        self.last_click = None
 
     def ensure_active(self, window):
         if xdotool("getactivewindow") != window:
@@ -204,9 +205,9 @@ class Window:
             return
         self.ensure_active(program.window)
         if verb == "click":
-            program.click(centre(self.layout[rest]))
+            self.click(centre(self.layout[rest]))
         elif verb == "direction":
-            program.click(centre(self.layout[f"item{rest}"], dx=30))
+            self.click(centre(self.layout[f"item{rest}"], dx=30))
         elif verb == "tab":
             program.keys("Tab")
         elif verb == "backtab":
@@ -225,6 +226,14 @@ class Window:
             self.type(unescaped(rest), before, probe)
         else:
             raise ValueError(action)
+
+    def click(self, position):
+        """One click, never the second of a double click: a click on the spot of the one before
+        (the script's clicks come quickly one after the other) goes a few pixels to the right."""
+        if self.last_click == position:
+            position = (position[0] + 6, position[1])
+        self.program.click(position)
+        self.last_click = position
 
     def type(self, text, before, probe):
         """The focused field's whole text replaced: selected with Ctrl+A, then typed over, or
