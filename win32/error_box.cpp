@@ -30,26 +30,15 @@ void CopyToClipboard(HWND owner, const std::wstring& text)
     CloseClipboard();
 }
 
-// What the box shows: the message with the quoted field text isolated (first strong isolate
-// and pop directional isolate around it), so that direction marks typed into a field act on that
-// text alone.
-std::wstring ShownText(const form::MessageParts& parts)
-{
-    if (!parts.hasQuote) {
-        return Wide(parts.before);
-    }
-    return Wide(parts.before) + L'\u2068' + Wide(parts.quoted) + L'\u2069' + Wide(parts.after);
-}
-
 // The error icon, the message in a read-only field that wraps at spaces (and inside a word longer
 // than a line) and scrolls when it is taller than half the work area, and OK. It shows the message
 // with a long quote shortened (form::ErrorBoxFor) and copies the whole message.
 class ErrorBox : public BaseWindow<ErrorBox> {
 public:
     ErrorBox(HWND owner, ErrorReporter& reporter, const std::wstring& title, const form::ErrorBoxContent& content)
-        : owner_(owner), reporter_(reporter), message_(Wide(content.message))
+        : owner_(owner), reporter_(reporter), content_(content)
     {
-        const std::wstring text = ShownText(content.shown);
+        const std::wstring text = Wide(form::ShownText(content));
         Register();
         HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
         MONITORINFO info{};
@@ -69,7 +58,16 @@ public:
         const int buttonWidth = scaled(88);
         const int buttonHeight = scaled(26);
         const int scrollBar = GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
-        const int widest = std::min(scaled(420), static_cast<int>(work.right - work.left) / 2);
+        TEXTMETRICW fontMetrics{};
+        {
+            HDC dc = GetDC(owner);
+            const HGDIOBJ previous = SelectObject(dc, font_);
+            GetTextMetricsW(dc, &fontMetrics);
+            SelectObject(dc, previous);
+            ReleaseDC(owner, dc);
+        }
+        const int widest =
+            form::ErrorBoxTextWidth(fontMetrics.tmAveCharWidth, static_cast<int>(work.right - work.left));
         const int tallest = static_cast<int>(work.bottom - work.top) / 2;
         // The text's own size where it fits, else the widest line and half the work area, scrolling.
         // The shown quote is short (kShownQuoteCharacters), so the text is always quick to measure.
@@ -194,23 +192,18 @@ private:
         RegisterClassExW(&windowClass);  // fails harmlessly when already registered
     }
 
-    // A selection is copied as it stands in the box (without the isolate marks); otherwise the whole
-    // message, also where the box shows its quote shortened.
+    // What form::CopiedFromErrorBox says: a selection as it stands in the box (without the box's
+    // isolate marks), otherwise the whole message, also where the box shows its quote shortened.
     void Copy()
     {
         DWORD start = 0;
         DWORD end = 0;
         SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        if (start >= end) {
-            CopyToClipboard(window_, message_);
-            return;
-        }
         const int length = GetWindowTextLengthW(edit_);
         std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
         shown.resize(static_cast<std::size_t>(std::max(0, GetWindowTextW(edit_, shown.data(), length + 1))));
-        std::wstring selected = shown.substr(std::min<std::size_t>(start, shown.size()), end - start);
-        std::erase_if(selected, [](wchar_t character) { return character == L'\u2068' || character == L'\u2069'; });
-        CopyToClipboard(window_, selected);
+        CopyToClipboard(window_, Wide(form::CopiedFromErrorBox(content_, CharactersIn(shown, start),
+                                                               CharactersIn(shown, end))));
     }
 
     friend BaseWindow<ErrorBox>;
@@ -239,7 +232,7 @@ private:
 
     HWND owner_;
     ErrorReporter& reporter_;
-    std::wstring message_;  // what Ctrl+C copies
+    form::ErrorBoxContent content_;  // what Ctrl+C copies from
     HFONT font_ = nullptr;
     HWND window_ = nullptr;
     HWND edit_ = nullptr;

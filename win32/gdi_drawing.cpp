@@ -74,22 +74,21 @@ void DrawNetworkPicture(HDC dc, double scale, const wchar_t* fontFace)
         MoveToEx(dc, at(wire.from.x), at(wire.from.y), nullptr);
         LineTo(dc, at(wire.to.x), at(wire.to.y));
     }
+    for (const form::ResistorBox& box : drawing.boxes) {
+        const Selected pen(dc, FlatPen(wireWidth, ToColorRef(box.colour)));
+        const Selected fill(dc, CreateSolidBrush(ToColorRef(box.fill)));
+        Rectangle(dc, at(box.bounds.left), at(box.bounds.top), at(box.bounds.left + box.bounds.width),
+                  at(box.bounds.top + box.bounds.height));
+    }
     {
-        const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        for (const form::ResistorBox& box : drawing.boxes) {
-            const Selected pen(dc, FlatPen(wireWidth, ToColorRef(box.colour)));
-            Rectangle(dc, at(box.bounds.left), at(box.bounds.top), at(box.bounds.left + box.bounds.width),
-                      at(box.bounds.top + box.bounds.height));
-        }
-        SelectObject(dc, GetStockObject(BLACK_BRUSH));
         const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
         for (const form::Dot& dot : drawing.dots) {
+            const Selected fill(dc, CreateSolidBrush(ToColorRef(dot.colour)));
             // Ellipse leaves out the right and bottom edge: one pixel more makes it round.
             Ellipse(dc, at(dot.centre.x - dot.radius), at(dot.centre.y - dot.radius),
                     at(dot.centre.x + dot.radius) + 1, at(dot.centre.y + dot.radius) + 1);
         }
         SelectObject(dc, previousPen);
-        SelectObject(dc, previousBrush);
     }
 
     LOGFONTW logFont{};

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <commctrl.h>
@@ -24,8 +26,6 @@ using form::ControlLayout;
 using form::kControls;
 
 constexpr const wchar_t* kWindowClass = L"TForm1";
-// What one line of scrolling moves, at 96 dpi: about one row of fields.
-constexpr int kScrollLine = 20;
 
 std::size_t IndexOf(const ControlLayout& layout)
 {
@@ -44,11 +44,9 @@ std::wstring WindowText(HWND window)
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
-    : reporter_(reporter), state_(form::StartState(form::UserDecimalSeparator()))
+    : reporter_(reporter), store_(form::StartState(form::UserDecimalSeparator()), *this, reporter)
 {
     WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &Procedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
                                                       LR_DEFAULTSIZE | LR_SHARED));
@@ -57,28 +55,24 @@ TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;  // WM_ERASEBKGND paints the button face and the group
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassExW(&windowClass);
 
     const std::wstring caption = Wide(form::kWindowCaption);
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(),
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, form::kWindowFrame.left, form::kWindowFrame.top,
-                              form::kWindowFrame.width, form::kWindowFrame.height, nullptr, nullptr, instance, this);
-    if (window_ == nullptr) {
-        throw std::runtime_error("CreateWindowExW failed");
-    }
-    dpi_ = GetDpiForWindow(window_);
+    Create(windowClass, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+           RECT{form::kWindowFrame.left, form::kWindowFrame.top, form::kWindowFrame.right(),
+                form::kWindowFrame.bottom()},
+           nullptr);
+    dpi_ = GetDpiForWindow(Window());
     CreateControls();
     AnnotateForScreenReaders();
     ApplyScale();
-    Draw();
+    store_.DrawAll();
     PlaceWindow(showCommand);
 }
 
 TForm1::~TForm1()
 {
-    if (window_ != nullptr && IsWindow(window_) != FALSE) {
-        DestroyWindow(window_);
+    if (Window() != nullptr) {
+        DestroyWindow(Window());
     }
     if (accessibility_ != nullptr) {
         accessibility_->Release();
@@ -117,7 +111,7 @@ void TForm1::CreateControls()
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const auto create = [&](const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle, int id) {
         HWND control = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0,
-                                       0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                                       0, Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         if (control == nullptr) {
             throw std::runtime_error("CreateWindowExW failed for a control");
         }
@@ -137,9 +131,9 @@ void TForm1::CreateControls()
         case ControlKind::RadioGroup:
             control = create(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW, 0, id);
             for (std::size_t item = 0; item < directionItems_.size(); ++item) {
-                // The first item opens the group the arrow keys move in; Edit1 closes it.
+                // The first item opens the group that Tab enters at its tab stop; Edit1 closes it.
                 directionItems_[item] = create(L"BUTTON", Wide(form::kDirectionItems[item]),
-                                               WS_VISIBLE | BS_AUTORADIOBUTTON | BS_NOTIFY | (item == 0 ? WS_GROUP : 0),
+                                               WS_VISIBLE | BS_RADIOBUTTON | BS_NOTIFY | (item == 0 ? WS_GROUP : 0),
                                                0, kFirstDirectionItemId + static_cast<int>(item));
             }
             break;
@@ -154,13 +148,15 @@ void TForm1::CreateControls()
             control = create(L"STATIC", text, WS_VISIBLE | SS_OWNERDRAW, 0, id);
             break;
         case ControlKind::CheckBox:
-            control = create(L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOTIFY, 0, id);
+            control = create(L"BUTTON", text, WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX | BS_NOTIFY, 0, id);
             break;
         }
         controls_[IndexOf(layout)] = control;
     }
     // Later controls lie over earlier ones, while Tab follows the creation order: the picture and
     // the two frames, which never take the focus, go to the bottom instead.
+    // Neither the radio items nor the check box check themselves: a click is an event for the form,
+    // whose state sets the marks (Draw).
     for (const std::string_view name : {"RadioGroup1", "Rges_GroupBox1", "Image1"}) {
         SetWindowPos(controls_[IndexOf(form::ControlNamed(name))], HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -279,17 +275,17 @@ void TForm1::PlaceControls()
     if (positions != nullptr) {
         EndDeferWindowPos(positions);
     }
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(Window(), nullptr, TRUE);
 }
 
 int TForm1::SmallFontHeight() const
 {
-    HDC dc = GetDC(window_);
+    HDC dc = GetDC(Window());
     const HGDIOBJ previous = SelectObject(dc, smallFont_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
-    ReleaseDC(window_, dc);
+    ReleaseDC(Window(), dc);
     return metrics.tmHeight;
 }
 
@@ -311,8 +307,8 @@ void TForm1::UpdateScrolling()
     updatingScrolling_ = true;
     // The room inside the frame, bars included: the bars are the outcome, not the input.
     RECT client;
-    GetClientRect(window_, &client);
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    GetClientRect(Window(), &client);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_STYLE));
     const int barWidth = ScrollBarWidth();
     const form::Size room{client.right + ((style & WS_VSCROLL) != 0 ? GetSystemMetricsForDpi(SM_CXVSCROLL, dpi_) : 0),
                           client.bottom +
@@ -328,8 +324,8 @@ void TForm1::UpdateScrolling()
         info.nMax = length - 1;
         info.nPage = static_cast<UINT>(shown ? page : length);
         info.nPos = shown ? position : 0;
-        SetScrollInfo(window_, bar, &info, TRUE);
-        ShowScrollBar(window_, bar, shown ? TRUE : FALSE);
+        SetScrollInfo(Window(), bar, &info, TRUE);
+        ShowScrollBar(Window(), bar, shown ? TRUE : FALSE);
     };
     const form::Point offset{
         bars.horizontal ? std::clamp(scroll_.x, 0, content.width - viewport_.width) : 0,
@@ -349,8 +345,8 @@ void TForm1::ScrollTo(form::Point offset)
         return;
     }
     scroll_ = offset;
-    SetScrollPos(window_, SB_HORZ, scroll_.x, TRUE);
-    SetScrollPos(window_, SB_VERT, scroll_.y, TRUE);
+    SetScrollPos(Window(), SB_HORZ, scroll_.x, TRUE);
+    SetScrollPos(Window(), SB_VERT, scroll_.y, TRUE);
     PlaceControls();
 }
 
@@ -359,8 +355,8 @@ void TForm1::OnScroll(int bar, WORD request)
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_ALL;
-    GetScrollInfo(window_, bar, &info);
-    const int line = Scaled(kScrollLine);
+    GetScrollInfo(Window(), bar, &info);
+    const int line = Scaled(form::kScrollLinePixels);
     int position = info.nPos;
     switch (request) {
     case SB_LINEUP:
@@ -395,7 +391,7 @@ void TForm1::OnWheel(int bar, int delta)
 {
     // delta > 0 towards the content's start. The wheel scrolls the vertical bar, or the horizontal
     // one where that is the only one.
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_STYLE));
     if (bar == SB_VERT && (style & WS_VSCROLL) == 0) {
         bar = SB_HORZ;
     }
@@ -407,18 +403,18 @@ void TForm1::OnWheel(int bar, int delta)
     wheelRest_ += delta;
     const int notches = wheelRest_ / WHEEL_DELTA;
     wheelRest_ -= notches * WHEEL_DELTA;
-    const int distance = notches * static_cast<int>(std::clamp<UINT>(lines, 1, 10)) * Scaled(kScrollLine);
+    const int distance = notches * static_cast<int>(std::clamp<UINT>(lines, 1, 10)) * Scaled(form::kScrollLinePixels);
     ScrollTo(bar == SB_VERT ? form::Point{scroll_.x, scroll_.y - distance} : form::Point{scroll_.x - distance, scroll_.y});
 }
 
 void TForm1::ShowFocused(HWND control)
 {
-    if (control == nullptr || IsChild(window_, control) == FALSE) {
+    if (control == nullptr || IsChild(Window(), control) == FALSE) {
         return;
     }
     RECT shown;
     GetWindowRect(control, &shown);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&shown), 2);
+    MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&shown), 2);
     const form::Size content = ContentSize();
     ScrollTo({form::ScrollToShow(scroll_.x, viewport_.width, content.width, shown.left + scroll_.x,
                                  shown.right - shown.left),
@@ -435,12 +431,12 @@ void TForm1::PlaceWindow(int showCommand)
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     GetMonitorInfoW(monitor, &info);
-    if (const UINT dpi = GetDpiForWindow(window_); dpi != dpi_) {
+    if (const UINT dpi = GetDpiForWindow(Window()); dpi != dpi_) {
         dpi_ = dpi;
         ApplyScale();
     }
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_EXSTYLE));
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectExForDpi(&frame, style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL), FALSE, exStyle, dpi_);
     const form::Size extras{frame.right - frame.left, frame.bottom - frame.top};
@@ -469,9 +465,9 @@ void TForm1::PlaceWindow(int showCommand)
         available);
     const int left = work.left + static_cast<int>(std::lround((position.x - available.left) * scale));
     const int top = work.top + static_cast<int>(std::lround((position.y - available.top) * scale));
-    SetWindowPos(window_, nullptr, left, top, frameWidth, frameHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(window_, showCommand);
-    UpdateWindow(window_);
+    SetWindowPos(Window(), nullptr, left, top, frameWidth, frameHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(Window(), showCommand);
+    UpdateWindow(Window());
 }
 
 HWND TForm1::ControlWindow(Control control) const
@@ -480,7 +476,7 @@ HWND TForm1::ControlWindow(Control control) const
         return nullptr;
     }
     if (control == Control::RadioGroup1) {
-        return directionItems_.at(static_cast<std::size_t>(state_.direction));
+        return directionItems_.at(static_cast<std::size_t>(store_.State().direction));
     }
     for (const ControlLayout& layout : kControls) {
         if (layout.focusControl == control) {
@@ -520,73 +516,106 @@ HBRUSH TForm1::Brush(COLORREF colour)
     return found->second;
 }
 
-void TForm1::SelectWholeText(HWND edit)
+std::size_t TForm1::CursorOf(HWND edit) const
 {
-    // Whole text selected with the cursor at its start, so a long value stays readable from its
-    // first character and typing replaces it.
-    const int length = GetWindowTextLengthW(edit);
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), 0);
-    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
-}
-
-void TForm1::Show(const form::WindowState& next)
-{
-    form::ShowEvent(state_, next, *this, reporter_);
-}
-
-void TForm1::Keep(const form::WindowState& state)
-{
-    state_ = state;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return CharactersIn(WindowText(edit), end);
 }
 
 void TForm1::CloseWindow()
 {
-    if (window_ != nullptr) {
-        DestroyWindow(window_);
+    if (Window() != nullptr) {
+        DestroyWindow(Window());
     }
 }
 
-void TForm1::Draw()
+void TForm1::Draw(const form::WindowState& state, const form::DrawChanges& changes)
 {
     const OwnDrawing drawing(*this);
     for (std::size_t index = 0; index < kFieldCount; ++index) {
-        const auto field = static_cast<Field>(index);
-        const form::FieldState& wanted = state_.field(field);
-        HWND edit = FieldWindow(field);
+        DrawField(state, static_cast<Field>(index), changes);
+    }
+    if (changes.direction) {
+        for (std::size_t item = 0; item < directionItems_.size(); ++item) {
+            const bool selected = item == static_cast<std::size_t>(state.direction);
+            SendMessageW(directionItems_[item], BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
+            // Tab enters the group at the item that holds its tab stop only.
+            const bool tabStop = item == static_cast<std::size_t>(form::TabStopItem(state));
+            LONG_PTR style = GetWindowLongPtrW(directionItems_[item], GWL_STYLE);
+            style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+            SetWindowLongPtrW(directionItems_[item], GWL_STYLE, style);
+        }
+    }
+    if (changes.withTotal) {
+        SendMessageW(ControlWindow(Control::Rges_CheckBox1), BM_SETCHECK, state.withTotal ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+    }
+    if (changes.focus) {
+        DrawFocus(state);
+    }
+    if (changes.defaultButton) {
+        DrawDefaultButton(state);
+    }
+}
+
+void TForm1::DrawField(const form::WindowState& state, Field field, const form::DrawChanges& changes)
+{
+    const auto index = static_cast<std::size_t>(field);
+    const form::FieldState& wanted = state.field(field);
+    HWND edit = FieldWindow(field);
+    if (changes.text.at(index)) {
+        // A text the user typed stands in the field already: setting it again would cost the
+        // field its undo step.
         const std::wstring text = Wide(wanted.text);
         if (WindowText(edit) != text) {
-            // A new text shows from its first character: a result of 20000 reads 20000, not 0000.
             SetWindowTextW(edit, text.c_str());
-            SendMessageW(edit, EM_SETSEL, 0, 0);
-            SendMessageW(edit, EM_SCROLLCARET, 0, 0);
         }
-        const bool readOnly = (GetWindowLongPtrW(edit, GWL_STYLE) & ES_READONLY) != 0;
-        if (readOnly != wanted.readOnly) {
-            SendMessageW(edit, EM_SETREADONLY, wanted.readOnly ? TRUE : FALSE, 0);
-        }
-        const bool visible = IsWindowVisible(edit) != FALSE;
-        if (visible != wanted.visible) {
-            ShowWindow(edit, wanted.visible ? SW_SHOWNA : SW_HIDE);
-        }
+    }
+    if (changes.look.at(index)) {
+        SendMessageW(edit, EM_SETREADONLY, wanted.readOnly ? TRUE : FALSE, 0);
+        ShowWindow(edit, wanted.visible ? SW_SHOWNA : SW_HIDE);
         // The colours are asked for when the field paints (WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC).
-        form::FieldState& shown = shownFields_.at(index);
-        if (shown.background != wanted.background || shown.textColour != wanted.textColour) {
-            InvalidateRect(edit, nullptr, TRUE);
-        }
-        shown = wanted;
+        InvalidateRect(edit, nullptr, TRUE);
     }
-    for (std::size_t item = 0; item < directionItems_.size(); ++item) {
-        const bool selected = item == static_cast<std::size_t>(state_.direction);
-        SendMessageW(directionItems_[item], BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-        // Tab enters the group at its selected item only.
-        LONG_PTR style = GetWindowLongPtrW(directionItems_[item], GWL_STYLE);
-        style = selected ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-        SetWindowLongPtrW(directionItems_[item], GWL_STYLE, style);
+    if (changes.text.at(index) || changes.caret.at(index)) {
+        PlaceCaret(edit, wanted);
     }
-    SendMessageW(ControlWindow(Control::Rges_CheckBox1), BM_SETCHECK, state_.withTotal ? BST_CHECKED : BST_UNCHECKED,
-                 0);
-    DrawFocus();
-    const Control defaultButton = form::DefaultButton(state_);
+}
+
+void TForm1::PlaceCaret(HWND edit, const form::FieldState& field)
+{
+    // The cursor at caret.cursor, the selection reaching to caret.anchor; scrolled to the cursor,
+    // so that a text the program wrote shows from its first character (a result of 20000 reads
+    // 20000, not 0000).
+    const std::wstring text = Wide(field.text);
+    SendMessageW(edit, EM_SETSEL, UnitsOf(text, field.caret.anchor), static_cast<LPARAM>(UnitsOf(text, field.caret.cursor)));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+void TForm1::DrawFocus(const form::WindowState& state)
+{
+    HWND wanted = ControlWindow(state.focus);
+    if (wanted == nullptr) {
+        return;
+    }
+    if (GetActiveWindow() != Window()) {
+        // Given when the window is active again.
+        focusToRestore_ = wanted;
+        return;
+    }
+    if (GetFocus() != wanted) {
+        SetFocus(wanted);
+    }
+    if (const auto field = form::FieldOf(state.focus)) {
+        PlaceCaret(wanted, state.field(*field));
+    }
+}
+
+void TForm1::DrawDefaultButton(const form::WindowState& state)
+{
+    const Control defaultButton = form::DefaultButton(state);
     for (const Control button : {Control::BitBtn1, Control::BitBtn2, Control::BitBtn3}) {
         const WPARAM style = button == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         HWND control = ControlWindow(button);
@@ -596,47 +625,110 @@ void TForm1::Draw()
     }
 }
 
-void TForm1::DrawFocus()
+namespace {
+
+std::optional<form::Key> FormKey(WPARAM virtualKey)
 {
-    if (state_.focus == Control::None) {
-        return;
-    }
-    HWND wanted = ControlWindow(state_.focus);
-    if (wanted == nullptr || GetFocus() == wanted) {
-        return;
-    }
-    if (GetActiveWindow() != window_) {
-        // Given when the window is active again.
-        focusToRestore_ = wanted;
-        return;
-    }
-    SetFocus(wanted);
-    if (form::FieldOf(state_.focus) && form::SelectsTextOnEntry(form::FocusReason::Program)) {
-        SelectWholeText(wanted);
+    switch (virtualKey) {
+    case VK_RETURN:
+        return form::Key::Enter;
+    case VK_ESCAPE:
+        return form::Key::Escape;
+    case VK_UP:
+        return form::Key::Up;
+    case VK_DOWN:
+        return form::Key::Down;
+    case VK_LEFT:
+        return form::Key::Left;
+    case VK_RIGHT:
+        return form::Key::Right;
+    default:
+        return std::nullopt;
     }
 }
 
-bool TForm1::PreTranslate(MSG& message)
+bool Held(int virtualKey)
 {
-    if (message.hwnd != window_ && IsChild(window_, message.hwnd) == FALSE) {
-        return false;
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+}  // namespace
+
+std::optional<bool> TForm1::OnKey(const MSG& message)
+{
+    const auto key = FormKey(message.wParam);
+    if (!key) {
+        return std::nullopt;
     }
-    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
-        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
-        const form::Modifiers modifiers{(GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_CONTROL) & 0x8000) != 0,
-                                        (GetKeyState(VK_MENU) & 0x8000) != 0};
-        const form::Key key = message.wParam == VK_RETURN ? form::Key::Enter : form::Key::Escape;
-        if (form::WindowTakesKey(key, modifiers)) {
-            RunGuarded(reporter_, [&] { Show(form::PressKey(state_, key, modifiers)); });
-            return true;
-        }
+    const form::Modifiers modifiers{Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU),
+                                    Held(VK_LWIN) || Held(VK_RWIN)};
+    // Asked before the event: the event may move the focus.
+    const bool taken = form::WindowTakesKey(store_.State(), *key, modifiers);
+    const bool inSelector = ControlOfWindow(message.hwnd) == Control::RadioGroup1;
+    store_.Dispatch(form::PressKey{*key, modifiers});
+    if (taken) {
+        return true;
+    }
+    if (*key == form::Key::Enter || *key == form::Key::Escape) {
         // Not for the dialog manager either: it would click the focused or default button on
         // Ctrl+Enter, deciding what the form leaves undone. The key goes its ordinary way, to the
         // focused control and the system.
         return false;
     }
+    // The arrows in the direction selector are the form's alone, with any modifier: the dialog
+    // manager would move the focus to the other item without selecting it. Elsewhere they keep
+    // their ordinary meaning (the cursor in a field, the focus among the buttons).
+    if (inSelector) {
+        return true;
+    }
+    return std::nullopt;
+}
+
+void TForm1::OnMouseDown(const MSG& message)
+{
+    // The field places its cursor where the click points while it handles the message; the form
+    // learns where it stands afterwards. A click with Shift extends a selection, which the form
+    // has no words for: the field keeps it.
+    DispatchMessageW(&message);
+    const Control control = ControlOfWindow(message.hwnd);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(message.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    if (Window() != nullptr && GetFocus() == message.hwnd && start == end) {
+        store_.Dispatch(form::MoveFocus{control, form::FocusReason::Mouse, CursorOf(message.hwnd)});
+    }
+}
+
+bool TForm1::PreTranslate(MSG& message)
+{
+    if (Window() == nullptr || (message.hwnd != Window() && IsChild(Window(), message.hwnd) == FALSE)) {
+        return false;
+    }
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        if (const auto done = OnKey(message)) {
+            return *done;
+        }
+    }
+    if (message.message == WM_LBUTTONDBLCLK && ControlOfWindow(message.hwnd) != Control::None &&
+        (!form::FieldOf(ControlOfWindow(message.hwnd)) || GetFocus() != message.hwnd)) {
+        // The second of two quick clicks on a button, the check box or a direction item is one
+        // click more to the user, and on a field that the focus has left meanwhile (by Tab, say)
+        // a first click into it. A button that notifies its focus changes (BS_NOTIFY) would report
+        // it as a double click instead, neither taking the focus nor clicking; a field would
+        // select a word without taking the focus.
+        message.message = WM_LBUTTONDOWN;
+    }
+    if (message.message == WM_LBUTTONDOWN && form::FieldOf(ControlOfWindow(message.hwnd))) {
+        OnMouseDown(message);
+        return true;
+    }
     focusByKey_ = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
-    const bool handled = IsDialogMessageW(window_, &message) != FALSE;
+    const bool handled = IsDialogMessageW(Window(), &message) != FALSE;
+    if (focusByKey_ && Window() != nullptr) {
+        // Moving the focus with Tab, the dialog manager gives the default-button frame to the
+        // button it comes to, or to none; the form says which button has it.
+        DrawDefaultButton(store_.State());
+    }
     focusByKey_ = false;
     return handled;
 }
@@ -652,9 +744,9 @@ void TForm1::RestoreFocus()
 
 LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (window_ == nullptr) {
-        // Messages before CreateWindowExW has returned (WM_NCCREATE, WM_CREATE, the first
-        // WM_SIZE) and after WM_DESTROY: the controls do not exist.
+    if (controls_.front() == nullptr) {
+        // Messages while CreateWindowExW runs (WM_NCCREATE, WM_CREATE, the first WM_SIZE) and
+        // after WM_DESTROY: the controls do not exist.
         return DefWindowProcW(window, message, wParam, lParam);
     }
     switch (message) {
@@ -700,21 +792,22 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         dpi_ = HIWORD(wParam);
         ApplyScale();
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+        SetWindowPos(Window(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
     case WM_SETTINGCHANGE:
         // "intl": the user changed the regional settings; numbers are read the new way from now on.
         if (lParam != 0 && lstrcmpiW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0) {
-            Show(form::ChangeDecimalSeparator(state_, form::UserDecimalSeparator()));
+            store_.Dispatch(form::ChangeDecimalSeparator{form::UserDecimalSeparator()});
         }
         break;
     case WM_SYSCOLORCHANGE:
-        InvalidateRect(window_, nullptr, TRUE);
+        InvalidateRect(Window(), nullptr, TRUE);
         break;
     case WM_CLOSE:
-        Show(form::Close(state_));
+        // The close box and Close in the system menu do what "Schließen" does.
+        store_.Dispatch(form::ClickButton{Control::BitBtn1});
         return 0;
     case WM_DESTROY:
         if (accessibility_ != nullptr) {
@@ -724,13 +817,16 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                                3);
             }
         }
-        window_ = nullptr;
+        // The controls go with the window.
+        controls_.fill(nullptr);
+        directionItems_.fill(nullptr);
+        focusToRestore_ = nullptr;
         PostQuitMessage(0);
         return 0;
     default:
         break;
     }
-    return DefWindowProcW(window_, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void TForm1::OnCommand(HWND control, WORD notification)
@@ -746,24 +842,34 @@ void TForm1::OnCommand(HWND control, WORD notification)
     switch (notification) {
     case EN_CHANGE:
         if (const auto field = form::FieldOf(which)) {
-            Show(form::EditText(state_, *field, Utf8(WindowText(control))));
+            const std::wstring wide = WindowText(control);
+            std::string text = Utf8(wide);
+            DWORD start = 0;
+            DWORD end = 0;
+            SendMessageW(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            // Wine reports Ctrl+A (select all) as a change, with the text as it was: no edit, and
+            // the selection stays the field's. After an edit the cursor stands at the selection's end.
+            if (start != end && text == store_.State().field(*field).text) {
+                break;
+            }
+            store_.Dispatch(form::EditText{*field, std::move(text), CharactersIn(wide, end)});
         }
         break;
     case EN_SETFOCUS:
     case BN_SETFOCUS: {
         // How the focus came: a key the dialog manager handled, the window coming back to the
-        // front, or else the mouse.
-        form::FocusReason reason = form::FocusReason::Mouse;
+        // front, a mouse button pressed on the control, or else the system's own doing.
+        form::FocusReason reason = form::FocusReason::Program;
         if (focusByKey_) {
             reason = form::FocusReason::Keyboard;
         } else if (restoringFocus_) {
             reason = form::FocusReason::WindowActivation;
+        } else if (Held(VK_LBUTTON) || Held(VK_RBUTTON) || Held(VK_MBUTTON)) {
+            reason = form::FocusReason::Mouse;
         }
-        if (notification == EN_SETFOCUS && form::SelectsTextOnEntry(reason)) {
-            SelectWholeText(control);
-        }
-        if (which != Control::None && which != state_.focus) {
-            Show(form::MoveFocus(state_, which));
+        if (which != Control::None) {
+            const bool field = notification == EN_SETFOCUS && form::FieldOf(which).has_value();
+            store_.Dispatch(form::MoveFocus{which, reason, field ? CursorOf(control) : 0});
         }
         break;
     }
@@ -771,11 +877,12 @@ void TForm1::OnCommand(HWND control, WORD notification)
         if (which == Control::RadioGroup1) {
             const auto item = static_cast<std::size_t>(
                 std::find(directionItems_.begin(), directionItems_.end(), control) - directionItems_.begin());
-            Show(form::SelectDirection(state_, static_cast<Direction>(item)));
+            store_.Dispatch(form::SelectDirection{static_cast<Direction>(item)});
         } else if (which == Control::Rges_CheckBox1) {
-            Show(form::SetTotalOption(state_, SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED));
+            // The box does not check itself: a click asks for the other state than the one shown.
+            store_.Dispatch(form::SetTotalOption{SendMessageW(control, BM_GETCHECK, 0, 0) != BST_CHECKED});
         } else if (which == Control::BitBtn1 || which == Control::BitBtn2 || which == Control::BitBtn3) {
-            Show(form::ClickButton(state_, which));
+            store_.Dispatch(form::ClickButton{which});
         }
         break;
     default:
@@ -787,16 +894,14 @@ void TForm1::OnActivate(bool active)
 {
     if (!active) {
         HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(window_, focus) != FALSE) {
+        if (focus != nullptr && IsChild(Window(), focus) != FALSE) {
             focusToRestore_ = focus;
         }
         return;
     }
-    if (!state_.activated) {
-        Show(form::Activate(state_));
-        return;
-    }
+    // Back to the front: the focus where it was (the first activation places it in the form).
     RestoreFocus();
+    store_.Dispatch(form::Activate{});
 }
 
 HICON TForm1::GlyphIcon(Control button) const
@@ -820,13 +925,15 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
         break;
     case ControlKind::RadioGroup:
     case ControlKind::GroupBox: {
-        // An etched frame whose top line runs through the middle of the caption.
+        // An etched frame whose top line runs through the middle of the caption: a shadow line,
+        // and a highlight line one pixel right of and below it.
         const HGDIOBJ previousFont = SelectObject(dc, smallFont_);
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
-        RECT frame = bounds;
-        frame.top += metrics.tmHeight / 2;
-        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        const RECT highlight{bounds.left + 1, bounds.top + metrics.tmHeight / 2 + 1, bounds.right, bounds.bottom};
+        const RECT shadow{bounds.left, bounds.top + metrics.tmHeight / 2, bounds.right - 1, bounds.bottom - 1};
+        FrameRect(dc, &highlight, Brush(ToColorRef(form::kGroupFrameHighlight)));
+        FrameRect(dc, &shadow, Brush(ToColorRef(form::kGroupFrameShadow)));
         if (!layout.text.empty()) {
             const std::wstring text = Wide(layout.text);
             RECT caption{bounds.left + Scaled(form::kGroupCaptionInset), bounds.top, bounds.right,
@@ -850,7 +957,7 @@ void TForm1::DrawItem(const DRAWITEMSTRUCT& item)
 void TForm1::PaintBackground(HDC dc)
 {
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(Window(), &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const ControlLayout& group = form::ControlNamed("Rges_GroupBox1");
     const form::Rect bounds = WindowBounds(group);
@@ -863,7 +970,7 @@ LRESULT TForm1::ControlColours(HDC dc, HWND control)
 {
     const Control which = ControlOfWindow(control);
     if (const auto field = form::FieldOf(which)) {
-        const form::FieldState& wanted = state_.field(*field);
+        const form::FieldState& wanted = store_.State().field(*field);
         const COLORREF background = ToColorRef(wanted.background);
         SetTextColor(dc, ToColorRef(wanted.textColour));
         SetBkColor(dc, background);

@@ -1,21 +1,24 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
+#include <optional>
 
 #include <windows.h>
 
-#include "form/after_event.h"
 #include "form/layout.h"
 #include "form/main_form.h"
+#include "form/store.h"
 #include "win32/base_window.h"
 #include "win32/error_reporting.h"
 
 struct IAccPropServices;
 
-// The window `Form1` drawn with the system's own controls. It keeps the form's state, forwards
-// every notification of its controls to the form as an event and shows the state the event gives:
-// the form decides, this class only draws and forwards.
+// The window `Form1` drawn with the system's own controls. It holds the form's store, turns every
+// notification of its controls, every focus change and the keys the form takes into one
+// form::Event for it, and draws what the store says changed: the form decides, this class only
+// draws and forwards.
 namespace korvalin::win32 {
 
 class TForm1 final : public BaseWindow<TForm1>, private form::WindowView {
@@ -26,11 +29,12 @@ public:
     TForm1& operator=(const TForm1&) = delete;
     ~TForm1();
 
-    [[nodiscard]] HWND Handle() const { return window_; }
+    [[nodiscard]] HWND Handle() const { return Window(); }
 
-    // Called by the message loop for every message before it is dispatched: takes Enter and
-    // Escape for the form, and lets the dialog manager move the focus with Tab, the arrow keys
-    // and accelerators. True when the message has been handled.
+    // Called by the message loop for every message before it is dispatched: hands Enter, Escape
+    // and the arrow keys to the form (which says whether the system may act on them too), tells
+    // the form where a mouse click put the cursor, and lets the dialog manager move the focus with
+    // Tab and accelerators. True when the message has been handled.
     bool PreTranslate(MSG& message);
 
 private:
@@ -39,6 +43,11 @@ private:
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, WORD notification);
     void OnActivate(bool active);
+    // A key of the form's (Enter, Escape, an arrow): the event for it, and whether the message is
+    // done with (true), goes to the focused control without the dialog manager (false), or on its
+    // ordinary way (nullopt, also for any other key).
+    std::optional<bool> OnKey(const MSG& message);
+    void OnMouseDown(const MSG& message);
 
     void CreateControls();
     void AnnotateForScreenReaders();
@@ -58,14 +67,16 @@ private:
     void OnWheel(int bar, int delta);
     void ShowFocused(HWND control);
 
-    // Shows the state an event gave, through the one step after every event (form::ShowEvent).
-    void Show(const form::WindowState& next);
     // form::WindowView
-    void Keep(const form::WindowState& state) override;
-    void Draw() override;
+    void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
     void CloseWindow() override;
-    void DrawFocus();
+    void DrawField(const form::WindowState& state, Field field, const form::DrawChanges& changes);
+    void DrawFocus(const form::WindowState& state);
+    void DrawDefaultButton(const form::WindowState& state);
+    void PlaceCaret(HWND edit, const form::FieldState& field);
     void RestoreFocus();
+    // Where an edit field's cursor stands after the user's input, in characters.
+    [[nodiscard]] std::size_t CursorOf(HWND edit) const;
 
     [[nodiscard]] int Scaled(int pixels) const;
     [[nodiscard]] form::Rect WindowBounds(const form::ControlLayout& layout) const;
@@ -77,13 +88,11 @@ private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     [[nodiscard]] HICON GlyphIcon(form::Control button) const;
     LRESULT ControlColours(HDC dc, HWND control);
-    void SelectWholeText(HWND edit);
 
     ErrorReporter& reporter_;
-    HWND window_ = nullptr;
+    // The window's state, kept by the store alone: the view reads it to draw and paint.
+    form::Store store_;
     UINT dpi_ = 96;
-    form::WindowState state_;
-    std::array<form::FieldState, kFieldCount> shownFields_{};  // as last drawn
     std::array<HWND, form::kControls.size()> controls_{};
     std::array<HWND, form::kDirectionItems.size()> directionItems_{};
     HFONT smallFont_ = nullptr;
@@ -97,10 +106,11 @@ private:
     bool updatingScrolling_ = false;  // showing a bar resizes the client area and comes back
     int wheelRest_ = 0;      // wheel turns short of a notch, by WHEEL_DELTA
 
-    // Our own drawing echoes back: setting a field's text sends EN_CHANGE, checking a radio item
-    // BN_CLICKED, giving the focus EN_SETFOCUS. Those notifications are not the user's input and
-    // must not go to the form as events. Every call that changes a control on the program's
-    // behalf runs inside an OwnDrawing scope; OnCommand drops what arrives meanwhile.
+    // The one echo guard. Our own drawing echoes back: setting a field's text sends EN_CHANGE,
+    // giving the focus EN_SETFOCUS. Those notifications are not the user's input and must not go
+    // to the form as events (an EN_CHANGE of a text being drawn would come with a cursor the
+    // drawing has not placed yet). Draw runs inside an OwnDrawing scope; OnCommand drops what
+    // arrives meanwhile.
     class OwnDrawing {
     public:
         explicit OwnDrawing(TForm1& form) : form_(form), outer_(form.ownDrawing_) { form_.ownDrawing_ = true; }
@@ -115,8 +125,8 @@ private:
     bool ownDrawing_ = false;
 
     // Not echo guards but the reason of a focus change the user made, which the form needs
-    // (form::FocusReason): the dialog manager moves the focus for Tab, the arrow keys and
-    // accelerators while PreTranslate hands it a key message ...
+    // (form::FocusReason): the dialog manager moves the focus for Tab and accelerators while
+    // PreTranslate hands it a key message ...
     bool focusByKey_ = false;
     // ... and the control that had the focus when the window was last deactivated gets it back
     // when the window is activated again (FocusReason::WindowActivation).

@@ -1,5 +1,6 @@
 #include "win32/text.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -40,6 +41,36 @@ std::string Utf8(std::wstring_view utf16)
     std::string utf8(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
     return utf8;
+}
+
+namespace {
+
+// The two units of one character: a high surrogate followed by a low one.
+bool PairStartsAt(std::wstring_view text, std::size_t at)
+{
+    return at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF && text[at + 1] >= 0xDC00 &&
+           text[at + 1] <= 0xDFFF;
+}
+
+}  // namespace
+
+std::size_t CharactersIn(std::wstring_view text, std::size_t units)
+{
+    units = std::min(units, text.size());
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < units; at += PairStartsAt(text, at) ? 2U : 1U) {
+        ++characters;
+    }
+    return characters;
+}
+
+std::size_t UnitsOf(std::wstring_view text, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (; characters > 0 && at < text.size(); --characters) {
+        at += PairStartsAt(text, at) ? 2U : 1U;
+    }
+    return std::min(at, text.size());
 }
 
 }  // namespace korvalin::win32

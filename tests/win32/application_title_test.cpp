@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "form/layout.h"
@@ -33,6 +34,36 @@ TEST(TextTest, RoundTripsThroughUtf16)
     EXPECT_EQ(korvalin::win32::Wide("5 Ω"), L"5 \u03A9");
     // A lone surrogate (typed or pasted into a field) becomes U+FFFD, not a broken byte sequence.
     EXPECT_EQ(korvalin::win32::Utf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
+// The form counts a caret in characters, an edit control in UTF-16 units: a character beyond the
+// BMP takes two units, and a position past the end stands for the end, both ways.
+TEST(TextTest, CaretPositionsBetweenCharactersAndUtf16Units)
+{
+    struct Row {
+        const char* name;
+        std::wstring text;
+        std::size_t units;
+        std::size_t characters;
+    };
+    const std::wstring mathBold = L"a\U0001D6C0b";  // a, one character in two units, b
+    const Row rows[] = {
+        {"empty text", L"", 0, 0},
+        {"ASCII, inside", L"40,5", 2, 2},
+        {"ASCII, at the end", L"40,5", 4, 4},
+        {"before the pair", mathBold, 1, 1},
+        {"after the pair", mathBold, 3, 2},
+        {"at the end after the pair", mathBold, 4, 3},
+        {"Latin-1 and a right-to-left override", L"\u00E4\u202E9", 3, 3},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(korvalin::win32::CharactersIn(row.text, row.units), row.characters) << row.name;
+        EXPECT_EQ(korvalin::win32::UnitsOf(row.text, row.characters), row.units) << row.name;
+    }
+    EXPECT_EQ(korvalin::win32::CharactersIn(L"40", 9), 2U) << "units past the end";
+    EXPECT_EQ(korvalin::win32::UnitsOf(mathBold, 9), 4U) << "characters past the end";
+    // A position between the two units of a pair counts the character as passed.
+    EXPECT_EQ(korvalin::win32::CharactersIn(mathBold, 2), 2U);
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
 // What korvalin.exe's window shows, read from outside the way an accessibility tool reads it
-// (WM_GETTEXT, the styles, BM_GETCHECK, the focus of the window's thread): one JSON line on
-// stdout for every line on stdin, in the form of form_script's lines, so that the conformance test
-// compares the two directly. Runs beside the program under wine; touches nothing.
+// (WM_GETTEXT, the styles, BM_GETCHECK, EM_GETSEL, the focus and the caret of the window's
+// thread) and the colours as they stand on the screen: one JSON line on stdout for every line on
+// stdin, in the form of form_script's lines, so that the conformance test compares the two
+// directly. Runs beside the program under wine; touches nothing.
+//   {"window": true, "fields": {"Edit1": {"text", "readOnly", "visible", "background",
+//    "textColour"}, ...}, "direction": 0, "total": false, "focus": "Edit1", "default": "BitBtn2",
+//    "caret": {"cursor": 0, "anchor": 2} | null, "box": null | "...",
+//    "system": {"window": "#ffffff", "windowText": "#000000", "buttonFace": "#c0c0c0"}}
 //   {"window": false}   while there is no main window
+// Colours are read from the screen: a field's background from the rows below its line of text,
+// its text colour from the pixels that differ most from the background (the cores of the glyphs),
+// null where the field shows no text in its own colour (empty, or wholly selected while focused).
+// A hidden field, or any field while the error box is open (it may lie over them), has null for
+// both. The caret's cursor is the end of the selection at which the caret stands, in characters.
 // A line "geometry" asks instead where the window and its controls stand on the screen and whether
 // each text fits its control:
 //   {"window": true, "dpi": 120, "work": [l, t, r, b], "frame": [...], "client": [...],
@@ -14,14 +24,20 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "form/glyphs.h"
 #include "form/layout.h"
 #include "win32/control_ids.h"
 #include "win32/gdi_drawing.h"
+#include "win32/text.h"
 
 namespace {
 
@@ -32,14 +48,10 @@ using korvalin::win32::kFirstControlId;
 using korvalin::win32::kFirstDirectionItemId;
 
 // UTF-16 as a JSON string, everything beyond ASCII escaped, so no console code page is involved.
-// The isolate marks around the error box's quote are presentation and left out.
 std::string Quoted(const std::wstring& text)
 {
     std::string quoted = "\"";
     for (const wchar_t character : text) {
-        if (character == L'\u2068' || character == L'\u2069') {
-            continue;
-        }
         if (character == L'"' || character == L'\\') {
             quoted += '\\';
             quoted += static_cast<char>(character);
@@ -69,6 +81,133 @@ const char* Bool(bool value)
     return value ? "true" : "false";
 }
 
+std::string ColourText(COLORREF colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+std::string ColourOrNull(const std::optional<COLORREF>& colour)
+{
+    return colour ? "\"" + ColourText(*colour) + "\"" : "null";
+}
+
+// The pixels of a window's client area as they stand on the screen, row by row.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> colours;
+    [[nodiscard]] COLORREF At(int x, int y) const
+    {
+        return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+Pixels ScreenPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    Pixels pixels;
+    pixels.width = client.right - client.left;
+    pixels.height = client.bottom - client.top;
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        return {};
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, client.left, client.top, SRCCOPY);
+    GdiFlush();
+    const auto* raw = static_cast<const std::uint32_t*>(bits);
+    pixels.colours.reserve(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+    for (std::size_t index = 0; index < static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+         ++index) {
+        const std::uint32_t value = raw[index];  // 0x00RRGGBB
+        pixels.colours.push_back(RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF));
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int Distance(COLORREF one, COLORREF other)
+{
+    return std::abs(GetRValue(one) - GetRValue(other)) + std::abs(GetGValue(one) - GetGValue(other)) +
+           std::abs(GetBValue(one) - GetBValue(other));
+}
+
+struct Looks {
+    std::optional<COLORREF> background;
+    std::optional<COLORREF> text;
+};
+
+// A single-line field draws its line of text at the top of its client area: the bottom rows show
+// the background alone. The text's colour is the one farthest from the background (smoothed
+// edges lie between the two), away from the caret, which inverts what is under it.
+Looks LooksOf(HWND edit, bool textInOwnColour, const RECT* caret)
+{
+    const Pixels pixels = ScreenPixels(edit);
+    if (pixels.height < 4) {
+        return {};
+    }
+    std::map<COLORREF, int> bottom;
+    for (int x = 0; x < pixels.width; ++x) {
+        ++bottom[pixels.At(x, pixels.height - 2)];
+    }
+    Looks looks;
+    looks.background = std::max_element(bottom.begin(), bottom.end(), [](const auto& one, const auto& other) {
+                           return one.second < other.second;
+                       })->first;
+    if (!textInOwnColour) {
+        return looks;
+    }
+    RECT client{};
+    GetClientRect(edit, &client);
+    int farthest = 0;
+    for (int y = 0; y < pixels.height - 2; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            if (caret != nullptr && x >= caret->left - 2 && x <= caret->right + 1) {
+                continue;
+            }
+            const COLORREF colour = pixels.At(x, y);
+            if (const int distance = Distance(colour, *looks.background); distance > farthest) {
+                farthest = distance;
+                looks.text = colour;
+            }
+        }
+    }
+    return looks;
+}
+
+// The edit's selection in UTF-16 units, start before end.
+std::pair<DWORD, DWORD> SelectionOf(HWND edit)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// The character boundary nearest to a point of the edit's client area (EM_POSFROMCHAR has no
+// answer for the end of the text).
+DWORD IndexAt(HWND edit, POINT point)
+{
+    return LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(point.x, point.y)));
+}
+
 HWND ErrorBox()
 {
     HWND box = FindWindowW(L"KorvalinErrorBox", nullptr);
@@ -87,9 +226,11 @@ std::string Describe()
     HWND box = ErrorBox();
 
     std::string fields;
+    std::string caret = "null";
+    std::string defaultButton;
     int direction = -1;
     bool total = false;
-    std::string focus = "\"\"";
+    std::string focus = "\"none\"";
     for (std::size_t index = 0; index < kControls.size(); ++index) {
         const auto& layout = kControls[index];
         HWND control = GetDlgItem(window, kFirstControlId + static_cast<int>(index));
@@ -101,9 +242,39 @@ std::string Describe()
         }
         if (layout.kind == ControlKind::Edit) {
             const bool readOnly = (GetWindowLongPtrW(control, GWL_STYLE) & ES_READONLY) != 0;
+            const bool visible = IsWindowVisible(control) != FALSE;
+            const std::wstring text = TextOf(control);
+            const auto [start, end] = SelectionOf(control);
+            const bool focused = control == thread.hwndFocus;
+            const bool caretHere = focused && thread.hwndCaret == control;
+            Looks looks;
+            if (visible && box == nullptr) {
+                const bool wholeSelected = focused && start < end;
+                looks = LooksOf(control, !text.empty() && !wholeSelected, caretHere ? &thread.rcCaret : nullptr);
+            }
+            if (focused) {
+                // EM_GETSEL gives the selection's two ends in order; the caret stands at the cursor.
+                DWORD cursor = end;
+                DWORD anchor = start;
+                if (start != end && caretHere) {
+                    const DWORD at = IndexAt(control, {thread.rcCaret.left,
+                                                       (thread.rcCaret.top + thread.rcCaret.bottom) / 2});
+                    const auto apart = [at](DWORD boundary) { return at > boundary ? at - boundary : boundary - at; };
+                    if (apart(start) < apart(end)) {
+                        std::swap(cursor, anchor);
+                    }
+                }
+                caret = "{\"cursor\": " + std::to_string(korvalin::win32::CharactersIn(text, cursor)) +
+                        ", \"anchor\": " + std::to_string(korvalin::win32::CharactersIn(text, anchor)) + "}";
+            }
             fields += (fields.empty() ? "" : ", ") + std::string("\"") + std::string(layout.name) +
-                      "\": {\"text\": " + Quoted(TextOf(control)) + ", \"readOnly\": " + Bool(readOnly) +
-                      ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) + "}";
+                      "\": {\"text\": " + Quoted(text) + ", \"readOnly\": " + Bool(readOnly) +
+                      ", \"visible\": " + Bool(visible) + ", \"background\": " + ColourOrNull(looks.background) +
+                      ", \"textColour\": " + ColourOrNull(looks.text) + "}";
+        } else if (layout.kind == ControlKind::Button) {
+            if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                defaultButton += (defaultButton.empty() ? "" : ",") + std::string(layout.name);
+            }
         } else if (layout.kind == ControlKind::CheckBox) {
             total = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
         }
@@ -126,8 +297,15 @@ std::string Describe()
         HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
         boxText = edit != nullptr ? Quoted(TextOf(edit)) : "\"\"";
     }
+    if (box != nullptr) {
+        caret = "null";  // the window's focus and caret are in the box
+    }
     return "{\"window\": true, \"fields\": {" + fields + "}, \"direction\": " + std::to_string(direction) +
-           ", \"total\": " + Bool(total) + ", \"focus\": " + focus + ", \"box\": " + boxText + "}";
+           ", \"total\": " + Bool(total) + ", \"focus\": " + focus + ", \"default\": \"" +
+           (defaultButton.empty() ? "none" : defaultButton) + "\", \"caret\": " + caret + ", \"box\": " + boxText +
+           ", \"system\": {\"window\": \"" + ColourText(GetSysColor(COLOR_WINDOW)) + "\", \"windowText\": \"" +
+           ColourText(GetSysColor(COLOR_WINDOWTEXT)) + "\", \"buttonFace\": \"" +
+           ColourText(GetSysColor(COLOR_BTNFACE)) + "\"}}";
 }
 
 std::string Json(const RECT& rect)

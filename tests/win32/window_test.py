@@ -112,7 +112,7 @@ class Program:
 
     sentinel_count = 0
 
-    def __init__(self, options, decimal_locale="C.UTF-8"):
+    def __init__(self, options, decimal_locale="C.UTF-8", wait_for_selection=True):
         environment = dict(os.environ, LC_ALL=decimal_locale)
         # What the program writes goes to this test's log: a pipe nobody reads until the end would
         # stop the program once it is full.
@@ -121,7 +121,8 @@ class Program:
         xdotool("windowactivate", "--sync", self.window)
         wait_for("the main window to be active", lambda: xdotool("getactivewindow") == self.window)
         # The window takes input once the cursor is in Rd1 with its text selected: Ctrl+C copies it.
-        self.start_selection = self.copy("ctrl+c")
+        # (A caller that reads the window itself waits for that in its own way.)
+        self.start_selection = self.copy("ctrl+c") if wait_for_selection else None
 
     def keys(self, *names):
         xdotool("key", "--clearmodifiers", "--delay", "40", *names)
@@ -324,8 +325,8 @@ def total_and_error_boxes(options, report):
         program.keys("Return")
         box = wait_for("the error box for 100,000 digits", lambda: visible_window("korvalin"))
         wait_for("the error box to be active", lambda: xdotool("getactivewindow") == box)
-        report.check("the box shows the quote shortened to 300 characters", probe(options)["box"],
-                     "'" + digits[:150] + "\u2026" + digits[-150:] + "' ist kein gültiger Gleitkommawert.")
+        report.check("the box shows the quote shortened to 300 characters, isolated", probe(options)["box"],
+                     "'\u2068" + digits[:150] + "\u2026" + digits[-150:] + "\u2069' ist kein gültiger Gleitkommawert.")
         report.check("Ctrl+C in the box copies the whole message", program.copy("ctrl+c"),
                      "'" + digits + "' ist kein gültiger Gleitkommawert.")
         program.keys("Return")
