@@ -6,7 +6,10 @@
 // and text colour (as the browser computes them); the direction; the check box; the focus; the
 // default button; the focused field's cursor and selection; the real error box's shown text; what
 // Ctrl+C in it really put on the clipboard; the program closed.
+// The same scripts run once more on a phone (360 x 740, touch), where the page lays the window out
+// in one column: the same events, the same state, only drawn otherwise.
 //   node --test conformance_test.mjs   (KORVALIN_CONFORMANCE_SEEDS=40 or =7,8; KORVALIN_CONFORMANCE_ACTIONS=40;
+//                                       KORVALIN_CONFORMANCE_PHONE_SEEDS=10;
 //                                       KORVALIN_FORM_SCRIPT to point at another form_script)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -15,11 +18,12 @@ import { existsSync } from 'node:fs';
 import { formScript, OpenPage, ServedBrowser } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
-const seedsSetting = process.env.KORVALIN_CONFORMANCE_SEEDS ?? '40';
 // A count of seeds (1 to N) or a list of them.
-const SEEDS = seedsSetting.includes(',')
-  ? seedsSetting.split(',').map(Number)
-  : Array.from({ length: Number(seedsSetting) }, (_, i) => i + 1);
+const SeedsOf = (setting) => (setting.includes(',')
+  ? setting.split(',').map(Number)
+  : Array.from({ length: Number(setting) }, (_, i) => i + 1));
+const SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_SEEDS ?? '40');
+const PHONE_SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_PHONE_SEEDS ?? '10');
 const ACTIONS = Number(process.env.KORVALIN_CONFORMANCE_ACTIONS ?? 40);
 // The separator the scripts are made for (form_script --generate), which the page learns from its
 // language.
@@ -125,7 +129,7 @@ const Resolved = (page, line, systemColours) => page.evaluate(([line, systemColo
 }, [line, systemColours]);
 
 // The middle of a control (or a direction item, "item0") of the layout, on the screen.
-async function Middle(page, name) {
+async function DesktopMiddle(page, name) {
   const origin = await page.evaluate(() => {
     const root = document.getElementById('window');
     const box = root.getBoundingClientRect();
@@ -134,6 +138,26 @@ async function Middle(page, name) {
   const [left, top, width, height] = LAYOUT[name];
   return { x: origin.x + left + width / 2, y: origin.y + top + height / 2 };
 }
+
+// In the phone layout the controls stand where the page flows them: the middle of the element a
+// finger aims at (a direction item's or the check box's whole label), scrolled into the middle of
+// the screen unless it is one of the buttons on the bar at the screen's foot.
+function PhoneMiddle(page, name) {
+  return page.evaluate((name) => {
+    const item = /^item(\d)$/.exec(name);
+    const found = item
+      ? document.querySelectorAll('#window .radiogroup > label')[Number(item[1])]
+      : document.querySelector(`#window [data-name="${name}"]`);
+    const element = found.closest('label.control') ?? found;
+    if (!element.matches('.button')) {
+      element.scrollIntoView({ block: 'center' });
+    }
+    const box = element.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  }, name);
+}
+
+let Middle = DesktopMiddle;
 
 const KEYS = { Enter: 'Enter', Escape: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight' };
 const MODIFIERS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt', meta: 'Meta' };
@@ -215,15 +239,15 @@ function Differences(shown, expected) {
   return lines.join('\n');
 }
 
-test('the conformance scripts: the page shows what the form says after every action', async (t) => {
+async function RunScripts(t, seeds, contextOptions, CheckLayout = async () => {}) {
   const started = Date.now();
   let actions = 0;
-  for (const seed of SEEDS) {
+  for (const seed of seeds) {
     await t.test(`seed ${seed}`, async (t) => {
       const script = FormScript(['--generate', String(seed), String(ACTIONS)]);
       const expected = FormScript([SEPARATOR], script.map((line) => line + '\n').join('')).map((line) => JSON.parse(line));
       const opened = await OpenPage(served.browser, served.server.url, {
-        locale: LOCALE, viewport: { width: 800, height: 800 }, permissions: ['clipboard-read', 'clipboard-write'],
+        locale: LOCALE, permissions: ['clipboard-read', 'clipboard-write'], ...contextOptions,
       });
       t.after(async () => {
         await opened.context.close();
@@ -233,6 +257,7 @@ test('the conformance scripts: the page shows what the form says after every act
       // Ready, the page has activated the form (in the same task): the first line says where the
       // focus must be.
       await page.evaluate(WatchWindowFocus);
+      await CheckLayout(page);
       let copied = null;
       for (let step = 0; step < expected.length; step++) {
         if (step > 0) {
@@ -259,5 +284,20 @@ test('the conformance scripts: the page shows what the form says after every act
       }
     });
   }
-  console.log(`${SEEDS.length} seeds, ${actions} actions in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`${seeds.length} seeds, ${actions} actions in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+test('the conformance scripts: the page shows what the form says after every action', async (t) => {
+  Middle = DesktopMiddle;
+  await RunScripts(t, SEEDS, { viewport: { width: 800, height: 800 } });
+});
+
+test('the same scripts on a phone, in the one-column layout', async (t) => {
+  Middle = PhoneMiddle;
+  await RunScripts(t, PHONE_SEEDS, { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    async (page) => {
+      // The column, not the window scaled: Rd1's field and Rs1's stand one above the other.
+      const [rd1, rs1] = await Promise.all(['Edit1', 'Edit4'].map((name) => page.locator(`#window [data-name="${name}"]`).boundingBox()));
+      assert.ok(rs1.y > rd1.y + rd1.height && Math.abs(rs1.x - rd1.x) < 1, `not the phone layout: ${JSON.stringify({ rd1, rs1 })}`);
+    });
 });
