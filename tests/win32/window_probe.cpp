@@ -11,6 +11,14 @@
 // Rectangles in screen pixels; "needed" is the width the control's text takes with the control's
 // own parts (the radio or check glyph, the button's icon), measured in the window's font at the
 // window's scale, "room" the width the control has for it (-1 both where a control has no text).
+// A line "box" asks for the error box's text as its field lays it out, line by line:
+//   {"box": true, "dpi": 192, "frame": [...], "client": [0, 0, w, h], "margins": [l, r],
+//    "lines": [{"text": "'WWW", "left": 4, "right": 900, "top": 0, "bottom": 38}, ...],
+//    "scrolls": false}   or {"box": false} while no box is shown
+// Each line as EM_LINEINDEX and EM_LINELENGTH give it, without a line break; "left" and "top" where
+// the field puts its first character, "right" the right edge of its last visible one (where the
+// field puts it, plus its width in the box's font), "bottom" the line's lower edge, in the field's
+// client coordinates.
 #include <windows.h>
 
 #include <algorithm>
@@ -32,7 +40,8 @@ using korvalin::win32::kFirstControlId;
 using korvalin::win32::kFirstDirectionItemId;
 
 // UTF-16 as a JSON string, everything beyond ASCII escaped, so no console code page is involved.
-// The isolate marks around the error box's quote are presentation and left out.
+// The isolate marks around the error box's quote are presentation and left out (so are the line
+// breaks the box puts in, see BoxText).
 std::string Quoted(const std::wstring& text)
 {
     std::string quoted = "\"";
@@ -61,6 +70,15 @@ std::wstring TextOf(HWND window)
     const auto copied = static_cast<std::size_t>(
         SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data())));
     text.resize(copied);
+    return text;
+}
+
+// The error box's text without the line breaks it puts between its lines (its message has none
+// of its own).
+std::wstring BoxText(HWND edit)
+{
+    std::wstring text = TextOf(edit);
+    std::erase_if(text, [](wchar_t character) { return character == L'\r' || character == L'\n'; });
     return text;
 }
 
@@ -124,7 +142,7 @@ std::string Describe()
     if (box != nullptr) {
         focus = "\"box\"";
         HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
-        boxText = edit != nullptr ? Quoted(TextOf(edit)) : "\"\"";
+        boxText = edit != nullptr ? Quoted(BoxText(edit)) : "\"\"";
     }
     return "{\"window\": true, \"fields\": {" + fields + "}, \"direction\": " + std::to_string(direction) +
            ", \"total\": " + Bool(total) + ", \"focus\": " + focus + ", \"box\": " + boxText + "}";
@@ -276,6 +294,76 @@ std::string Geometry()
            ", \"controls\": [" + controls + "]}";
 }
 
+// The message font of the box's scale, as the box chooses it.
+HFONT MessageFont(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+bool IsPresentation(wchar_t character)
+{
+    return character == L'\u2068' || character == L'\u2069';
+}
+
+std::string BoxLines()
+{
+    HWND box = ErrorBox();
+    HWND edit = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
+    if (edit == nullptr) {
+        return "{\"box\": false}";
+    }
+    const UINT dpi = GetDpiForWindow(box);
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    RECT client{};
+    GetClientRect(edit, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    const std::wstring text = TextOf(edit);
+    HDC dc = GetDC(nullptr);
+    HFONT font = MessageFont(dpi);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    std::string lines;
+    const auto count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        const auto start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+        const auto length = static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+        if (start < 0 || length < 0 || static_cast<std::size_t>(start + length) > text.size()) {
+            break;
+        }
+        const std::wstring shown = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        const auto at = [edit](int index) {
+            const auto position = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+            return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+        };
+        const POINT first = at(start);
+        int right = first.x;
+        for (int last = length - 1; last >= 0; --last) {
+            if (!IsPresentation(shown[static_cast<std::size_t>(last)])) {
+                SIZE size{};
+                GetTextExtentPoint32W(dc, &shown[static_cast<std::size_t>(last)], 1, &size);
+                right = at(start + last).x + size.cx;
+                break;
+            }
+        }
+        lines += (lines.empty() ? "" : ", ") + std::string("{\"text\": ") + Quoted(shown) +
+                 ", \"left\": " + std::to_string(first.x) + ", \"right\": " + std::to_string(right) +
+                 ", \"top\": " + std::to_string(first.y) +
+                 ", \"bottom\": " + std::to_string(first.y + metrics.tmHeight) + "}";
+    }
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    const bool scrolls = (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) != 0;
+    return "{\"box\": true, \"dpi\": " + std::to_string(dpi) + ", \"frame\": " + Json(frame) +
+           ", \"client\": " + Json(client) + ", \"margins\": [" + std::to_string(LOWORD(margins)) + ", " +
+           std::to_string(HIWORD(margins)) + "], \"lines\": [" + lines + "], \"scrolls\": " + Bool(scrolls) + "}";
+}
+
 }  // namespace
 
 int main()
@@ -287,7 +375,7 @@ int main()
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::cout << (line == "geometry" ? Geometry() : Describe()) << std::endl;
+        std::cout << (line == "geometry" ? Geometry() : line == "box" ? BoxLines() : Describe()) << std::endl;
     }
     return 0;
 }
