@@ -1,7 +1,8 @@
 // What korvalin.exe's window shows, read from outside the way an accessibility tool reads it
 // (WM_GETTEXT, the styles, BM_GETCHECK, the focus of the window's thread): one JSON line on
 // stdout for every line on stdin, in the form of form_script's lines, so that the conformance test
-// compares the two directly. Runs beside the program under wine; touches nothing.
+// compares the two directly. Runs beside the program under wine; touches nothing, but for "run"
+// (below), which starts what the line asks for.
 //   {"window": false}   while there is no main window
 // A line "geometry" asks instead where the window and its controls stand on the screen and whether
 // each text fits its control:
@@ -15,6 +16,13 @@
 //   {"box": true, "dpi": 192, "frame": [...], "client": [0, 0, w, h], "margins": [l, r],
 //    "lines": [{"text": "'WWW", "left": 4, "right": 900, "top": 0, "bottom": 38}, ...],
 //    "scrolls": false}   or {"box": false} while no box is shown
+// A line "dialogs" asks for the dialogs on the screen (a setup's pages, message boxes), whoever
+// shows them:
+//   {"dialogs": [{"title": "Korvalin Installation", "controls": [{"class": "Button", "id": 4,
+//    "text": "&Retry", "visible": true, "enabled": true, "checked": false, "focus": true}, ...]}]}
+// and a line "run COMMAND LINE" starts that command line as it stands (as the system starts an
+// uninstall entry's command) and waits for its end: {"exit": 0}, or {"exit": null, "error": 2}
+// when it does not start.
 // Each line as EM_LINEINDEX and EM_LINELENGTH give it, without a line break; "left" and "top" where
 // the field puts its first character, "right" the right edge of its last visible one (where the
 // field puts it, plus its width in the box's font), "bottom" the line's lower edge, in the field's
@@ -25,6 +33,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "form/glyphs.h"
 #include "form/layout.h"
@@ -364,6 +373,77 @@ std::string BoxLines()
            std::to_string(HIWORD(margins)) + "], \"lines\": [" + lines + "], \"scrolls\": " + Bool(scrolls) + "}";
 }
 
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::string Dialogs()
+{
+    std::vector<HWND> dialogs;
+    EnumWindows(
+        [](HWND window, LPARAM found) {
+            if (IsWindowVisible(window) != FALSE && ClassOf(window) == L"#32770") {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    std::string answer;
+    for (HWND dialog : dialogs) {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+        std::vector<HWND> children;
+        EnumChildWindows(
+            dialog,
+            [](HWND window, LPARAM found) {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&children));
+        std::string controls;
+        for (HWND control : children) {
+            const std::wstring kind = ClassOf(control);
+            const bool button = kind == L"Button";
+            controls += (controls.empty() ? "" : ", ") + std::string("{\"class\": ") + Quoted(kind) +
+                        ", \"id\": " + std::to_string(GetDlgCtrlID(control)) + ", \"text\": " +
+                        Quoted(TextOf(control)) + ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) +
+                        ", \"enabled\": " + Bool(IsWindowEnabled(control) != FALSE) + ", \"checked\": " +
+                        Bool(button && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) +
+                        ", \"focus\": " + Bool(control == thread.hwndFocus) + "}";
+        }
+        answer += (answer.empty() ? "" : ", ") + std::string("{\"title\": ") + Quoted(TextOf(dialog)) +
+                  ", \"controls\": [" + controls + "]}";
+    }
+    return "{\"dialogs\": [" + answer + "]}";
+}
+
+std::string Run(const std::string& commandLine)
+{
+    std::wstring wide(static_cast<std::size_t>(
+                          MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                                              nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ==
+        FALSE) {
+        return "{\"exit\": null, \"error\": " + std::to_string(GetLastError()) + "}";
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return "{\"exit\": " + std::to_string(code) + "}";
+}
+
 }  // namespace
 
 int main()
@@ -375,7 +455,15 @@ int main()
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::cout << (line == "geometry" ? Geometry() : line == "box" ? BoxLines() : Describe()) << std::endl;
+        if (line.starts_with("run ")) {
+            std::cout << Run(line.substr(4)) << std::endl;
+            continue;
+        }
+        std::cout << (line == "geometry" ? Geometry()
+                      : line == "box"    ? BoxLines()
+                      : line == "dialogs" ? Dialogs()
+                                          : Describe())
+                  << std::endl;
     }
     return 0;
 }
