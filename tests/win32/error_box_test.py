@@ -2,7 +2,7 @@
 """korvalin.exe's error box under wine for field texts of one character repeated, at several
 scales: the box shows its message (the quote shortened in its middle) with every line whole inside
 its field and no empty lines below them, as the field itself lays the text out (read back through
-window_probe.exe, line by line).
+window_probe.exe, line by line), and a selection of all of it copies the text as shown.
 
     error_box_test.py --wine-run scripts/wine-run.sh --exe build-windows/win32/korvalin.exe \
         --probe build-windows/tests/win32/window_probe.exe --dpi 96 144 192 --characters W @ \
@@ -113,7 +113,12 @@ def one_scale(options, dpi, report):
                     print(f"# screenshot {name}", flush=True)
                 except subprocess.TimeoutExpired:
                     print(f"# no screenshot: import did not end within {DEADLINE:.0f} s", flush=True)
-            program.keys("Return")
+            # Tab into the field selects all it shows; Ctrl+C copies that as it stands, without the
+            # box's own line breaks and marks.
+            copied = program.copy("Tab", "ctrl+c")
+            report.check(f"{label}: the field's whole text selected copies as the box shows it",
+                         copied == expected_shown(text), f"copied {copied!r}")
+            program.keys("Escape")
             wait_for("the error box to close", lambda: visible_window("korvalin") is None)
             wait_for("the main window to be active again", lambda: xdotool("getactivewindow") == program.window)
             program.keys("ctrl+a")  # Rd1 has the focus again: its text selected for the next paste

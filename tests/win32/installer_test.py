@@ -37,6 +37,7 @@ PROGRAMS = ("korvalin.exe", "korvalin-calc.exe")
 # Setup and removal may take a while on a loaded machine: their deadline.
 SETUP_DEADLINE = 3 * DEADLINE
 IDOK, IDCANCEL, IDRETRY = 1, 2, 4
+WIZARD_TITLE = "Installation von Korvalin"  # the setup's window and message boxes (NSIS's German title)
 
 
 class Report:
@@ -44,8 +45,9 @@ class Report:
         self.failures = 0
 
     def check(self, name, passed, details=""):
+        """details also under a passed check: exit codes and what was left are the record."""
         if passed:
-            print(f"ok - {name}", flush=True)
+            print(f"ok - {name}" + (f"\n    # {details}" if details else ""), flush=True)
         else:
             self.failures += 1
             print(f"not ok - {name}" + (f"\n    {details}" if details else ""), flush=True)
@@ -141,7 +143,11 @@ class Installed:
         found = {}
         if os.path.isdir(self.directory):
             for name in sorted(os.listdir(self.directory)):
-                with open(os.path.join(self.directory, name), "rb") as file:
+                path = os.path.join(self.directory, name)
+                if os.path.isdir(path):
+                    found[name] = sorted(os.listdir(path))
+                    continue
+                with open(path, "rb") as file:
                     found[name] = file.read()
         if os.path.exists(self.start_menu_entry):
             with open(self.start_menu_entry, "rb") as file:
@@ -241,21 +247,23 @@ def message_box(wine):
     return None
 
 
-def wizard_button(wine):
-    """The text of the setup wizard's next button (id 1 beside Back, id 3) where it is enabled."""
+def wizard_button(wine, button=IDOK):
+    """The text of a button of the setup's wizard (next: id 1, beside Back, id 3) where it is
+    enabled."""
     for dialog in wine.dialogs():
         buttons = {control["id"]: control for control in dialog["controls"] if control["class"] == "Button"}
-        if 3 in buttons and IDOK in buttons and buttons[IDOK]["enabled"] and buttons[IDOK]["visible"]:
-            return label(buttons[IDOK]["text"])
+        if 3 in buttons and button in buttons and buttons[button]["enabled"] and buttons[button]["visible"]:
+            return label(buttons[button]["text"])
     return None
 
 
-def wait_for_wizard(wine, text):
-    """Waits for the wizard's next button to read text; the error names what it read last."""
+def wait_for_wizard(wine, text, button=IDOK):
+    """Waits for a button of the wizard (next by default) to read text; the error names what it
+    read last."""
     seen = []
 
     def reads_text():
-        seen[:] = [wizard_button(wine)]
+        seen[:] = [wizard_button(wine, button)]
         return seen[0] == text
 
     try:
@@ -275,10 +283,19 @@ def check_message(report, name, box, program):
 
 
 def active_dialog_keys(title, *keys):
-    """Presses keys in the dialog of that title that is active (a message box is active over its
-    wizard)."""
-    wait_for(f"an active window titled {title!r}",
-             lambda: (lambda active: active and xdotool("getwindowname", active) == title)(xdotool("getactivewindow")))
+    """Presses keys in the active window of that title (a message box is active over its wizard),
+    made active first where another window is."""
+
+    def active():
+        window = xdotool("getactivewindow")
+        if window and xdotool("getwindowname", window).strip() == title.strip():
+            return window
+        found = xdotool("search", "--onlyvisible", "--name", "^" + re.escape(title.strip()) + " *$").split()
+        if found:
+            xdotool("windowactivate", found[-1])
+        return None
+
+    wait_for(f"an active window titled {title!r}", active)
     xdotool("key", "--clearmodifiers", *keys)
 
 
@@ -342,6 +359,55 @@ def silent_cases(options, wine, installed, report):
                  not state["uninstall entry"] and set(state["files"]) <= {"uninstall.exe"}, describe(state))
     gone = eventually("the uninstaller and the directory to go", lambda: not os.path.exists(installed.directory))
     report.check("... the uninstaller and the directory go right after", gone)
+
+
+def files_that_stay(options, wine, installed, report):
+    """A file that can be neither written nor removed, though no program runs: a directory where
+    the console tool belongs."""
+    setup = windows_path(options.setup)
+    status = wine.start(f'"{setup}" /S').exit()
+    report.check("silent setup before the files that stay exits with 0", status == 0, f"exit code {status}")
+    installed.mark()
+    in_the_way = installed.program("korvalin-calc.exe")
+    os.remove(in_the_way)
+    os.mkdir(in_the_way)
+    open(os.path.join(in_the_way, "in-the-way"), "w").close()
+    try:
+        before = installed.state()
+        status = wine.start(f'"{setup}" /S').exit()
+        report.check("silent setup that cannot write korvalin-calc.exe fails", status not in (0, None),
+                     f"exit code {status}")
+        report.check("... and writes nothing else (korvalin.exe keeps its mark)", installed.state() == before,
+                     describe(installed.state()))
+
+        run = wine.start(f'"{setup}"')
+        try:
+            for step in ("Weiter >", "Installieren"):
+                wait_for_wizard(wine, step)
+                active_dialog_keys(WIZARD_TITLE, "Return")
+            box = wait_for_box(wine, "the setup's message that korvalin-calc.exe stays")
+            check_message(report, "setup that cannot write korvalin-calc.exe", box, "korvalin-calc.exe")
+            active_dialog_keys(box["title"], "Return")
+            wait_for_wizard(wine, "Abbrechen", button=IDCANCEL)
+            active_dialog_keys(WIZARD_TITLE, "Escape")
+            status = run.exit()
+        finally:
+            run.kill()
+        report.check("setup through its dialogs that cannot write korvalin-calc.exe fails",
+                     status not in (0, None), f"exit code {status}")
+        report.check("... and writes nothing else", installed.state() == before, describe(installed.state()))
+
+        status = wine.start(wine.registry_value("QuietUninstallString")).exit()
+        report.check("the quiet uninstall command that cannot remove korvalin-calc.exe fails",
+                     status not in (0, None), f"exit code {status}")
+        report.check("... and keeps the window program, the Start-menu entry, the uninstaller and the uninstall "
+                     "entry", installed.state() == before, describe(installed.state()))
+    finally:
+        shutil.rmtree(in_the_way, ignore_errors=True)
+    status = wine.start(wine.registry_value("QuietUninstallString")).exit()
+    report.check("the quiet uninstall command once it is out of the way exits with 0", status == 0,
+                 f"exit code {status}")
+    eventually("the directory to go", lambda: not os.path.exists(installed.directory))
 
 
 def interactive_setup(options, wine, installed, report):
@@ -473,7 +539,7 @@ def main():
     installed = Installed(wine)
     report = Report()
     try:
-        for group in (silent_cases, interactive_setup, interactive_uninstall):
+        for group in (silent_cases, files_that_stay, interactive_setup, interactive_uninstall):
             try:
                 group(options, wine, installed, report)
             except (TimeoutError, subprocess.TimeoutExpired) as error:
