@@ -427,7 +427,8 @@ def interactive_setup(options, wine, installed, report):
             box = wait_for_box(wine, "the setup's question while korvalin-calc.exe runs")
             title = box["title"]
             check_message(report, "setup while korvalin-calc.exe runs", box, "korvalin-calc.exe")
-            report.check("... the box offers to try again and to cancel", {IDRETRY, IDCANCEL} <= set(box["buttons"]),
+            report.check("... the box offers to try again and to cancel, in the system's language, not the setup's",
+                         box["buttons"].get(IDRETRY) == "Retry" and box["buttons"].get(IDCANCEL) == "Cancel",
                          box["buttons"])
             active_dialog_keys(title, "Escape")
             status = run.exit()
@@ -529,6 +530,8 @@ def main():
     if "DISPLAY" not in os.environ:
         sys.exit("installer_test.py: DISPLAY is not set; run it through the X runner")
     faulthandler.dump_traceback_later(float(os.environ.get("KORVALIN_HANG_REPORT", "840")), exit=True)
+    # A Windows that is not German: the system's buttons in English, the setup's own texts German.
+    os.environ["LC_ALL"] = "C.UTF-8"
     scratch = None
     if options.keep_prefix:
         prefix = os.path.abspath(options.keep_prefix)
