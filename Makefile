@@ -67,9 +67,9 @@ test-differential: build
 # (run under wine, with the window korvalin.exe driven on a private X display, its error box read
 # back at three scales, and the installer's silent and interactive install and removal). Among the
 # tests, cross_transcript sends the console-tool calls of tests/cross/calls.txt through the
-# cross-built tool: it must write tests/cross/transcript.txt
-# byte for byte, as the tool of this machine does. The window's digits are compared with the
-# console tool of this machine, built first, and the window against form/ with form_script.
+# cross-built tool: it must write tests/cross/transcript.txt byte for byte, as the tool of this
+# machine does. The window's digits are compared with the console tool of this machine, built
+# first, and the window against form/ with form_script.
 test-cross:
 	@bash scripts/install-deps.sh --cross
 	cmake --preset dev
