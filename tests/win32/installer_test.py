@@ -275,7 +275,7 @@ def wait_for_wizard(wine, text, button=IDOK):
 def check_message(report, name, box, program):
     print(f"# {name}: {box['title']!r} says {box['text']!r} with the buttons {sorted(box['buttons'].values())}",
           flush=True)
-    report.check(f"{name}: the message names the running program", program in box["text"], box["text"])
+    report.check(f"{name}: the message names the running program", program in box["text"])
     named = re.findall(r"[»\"“„]([^«\"”“]+)[«\"”“]", box["text"])
     foreign = [text for text in named if text not in box["buttons"].values()]
     report.check(f"{name}: the message names no button the box does not show", not foreign,
@@ -410,114 +410,85 @@ def files_that_stay(options, wine, installed, report):
     eventually("the directory to go", lambda: not os.path.exists(installed.directory))
 
 
-def interactive_setup(options, wine, installed, report):
-    setup = windows_path(options.setup)
-    status = wine.start(f'"{setup}" /S').exit()
-    report.check("silent setup for the interactive cases exits with 0", status == 0, f"exit code {status}")
-    fresh = installed.files()
-    title = None
+# Setup and removal through their dialogs while a program runs: the program, and the answer to
+# the question to end it. "retry": the program is ended first, then Retry, and the run goes on
+# through its pages to its end.
+INTERACTIVE_CASES = [
+    ("setup", "korvalin-calc.exe", "cancel"),
+    ("setup", "korvalin.exe", "cancel"),
+    ("setup", "korvalin-calc.exe", "retry"),
+    ("setup", "korvalin.exe", "retry"),
+    ("uninstall", "korvalin-calc.exe", "cancel"),
+    ("uninstall", "korvalin.exe", "cancel"),
+    ("uninstall", "korvalin-calc.exe", "retry"),
+    ("uninstall", "korvalin.exe", "retry"),
+]
+# The next button's texts on the way, after the question (NSIS's German pages).
+PAGES = {"setup": ("Weiter >", "Installieren", "Fertigstellen"), "uninstall": ("Deinstallieren", "Beenden")}
 
-    # korvalin-calc.exe runs: the setup asks for it to be ended; Cancel ends the setup, unchanged.
-    installed.mark()
-    before = installed.state()
-    running = start_program("korvalin-calc.exe", wine, installed)
-    try:
-        run = wine.start(f'"{setup}"')
+
+def through_the_pages(wine, title, pages):
+    for page in pages:
+        wait_for_wizard(wine, page)
+        if page == "Fertigstellen":
+            # The last page offers to start the program: not here.
+            def run_check_box():
+                return next((control for dialog in wine.dialogs() for control in dialog["controls"]
+                             if control["class"] == "Button" and "ausführen" in control["text"]), {})
+            if run_check_box().get("checked"):
+                active_dialog_keys(title, "space" if run_check_box().get("focus") else "alt+a")
+                wait_for("the start of the program unchecked", lambda: not run_check_box().get("checked"))
+        active_dialog_keys(title, "Return")
+
+
+def interactive_cases(options, wine, installed, report):
+    setup = windows_path(options.setup)
+    fresh = None
+    for flow, program, answer in INTERACTIVE_CASES:
+        name = f"{flow} through its dialogs while {program} runs, {answer}"
+        if not wine.has_uninstall_entry():
+            status = wine.start(f'"{setup}" /S').exit()
+            report.check(f"{name}: silent setup first exits with 0", status == 0, f"exit code {status}")
+        fresh = fresh or programs_of(installed.files())
+        installed.mark()
+        before = installed.state()
+        command = f'"{setup}"' if flow == "setup" else wine.registry_value("UninstallString")
+        running = start_program(program, wine, installed)
+        run = None
         try:
-            box = wait_for_box(wine, "the setup's question while korvalin-calc.exe runs")
-            title = box["title"]
-            check_message(report, "setup while korvalin-calc.exe runs", box, "korvalin-calc.exe")
-            report.check("... the box offers to try again and to cancel, in the system's language, not the setup's",
+            run = wine.start(command)
+            box = wait_for_box(wine, f"the question of {name}")
+            check_message(report, name, box, program)
+            report.check(f"{name}: the box offers to try again and to cancel, in the system's language",
                          box["buttons"].get(IDRETRY) == "Retry" and box["buttons"].get(IDCANCEL) == "Cancel",
                          box["buttons"])
-            active_dialog_keys(title, "Escape")
+            if answer == "cancel":
+                active_dialog_keys(box["title"], "Escape")
+            else:
+                running.close()
+                active_dialog_keys(box["title"], "Return")  # Retry, the box's first button
+                through_the_pages(wine, box["title"], PAGES[flow])
             status = run.exit()
         finally:
-            run.kill()
-        report.check("setup cancelled while korvalin-calc.exe runs fails", status not in (0, None),
-                     f"exit code {status}")
-        report.check("... and changes nothing", installed.state() == before, describe(installed.state()))
-    finally:
-        running.close()
-        running.kill()
-
-    # korvalin.exe runs: ended after the question, Retry goes on and the setup replaces both.
-    running = start_program("korvalin.exe", wine, installed)
-    try:
-        run = wine.start(f'"{setup}"')
-        try:
-            box = wait_for_box(wine, "the setup's question while korvalin.exe runs")
-            check_message(report, "setup while korvalin.exe runs", box, "korvalin.exe")
-            running.close()
-            active_dialog_keys(box["title"], "Return")  # Retry, the box's first button
-            for step in ("Weiter >", "Installieren"):
-                wait_for_wizard(wine, step)
-                active_dialog_keys(box["title"], "Return")
-            wait_for_wizard(wine, "Fertigstellen")
-            # The last page offers to start the program: not here.
-            run_check_box = lambda: next((control for dialog in wine.dialogs() for control in dialog["controls"]  # noqa: E731
-                                          if control["class"] == "Button" and "ausführen" in control["text"]), None)
-            if (run_check_box() or {}).get("checked"):
-                active_dialog_keys(box["title"], "space") if (run_check_box() or {}).get("focus") else \
-                    active_dialog_keys(box["title"], "alt+a")
-                wait_for("the start of the program unchecked", lambda: not (run_check_box() or {}).get("checked"))
-            active_dialog_keys(box["title"], "Return")
-            status = run.exit()
-        finally:
-            run.kill()
-        report.check("setup after the running korvalin.exe was ended exits with 0", status == 0,
-                     f"exit code {status}")
-        report.check("... and has replaced both programs", programs_of(installed.files()) == programs_of(fresh),
-                     different(installed.files(), fresh))
-    finally:
-        running.kill()
-
-
-def interactive_uninstall(options, wine, installed, report):
-    command = wine.registry_value("UninstallString")
-    before = installed.state()
-    running = start_program("korvalin-calc.exe", wine, installed)
-    try:
-        run = wine.start(command)
-        try:
-            box = wait_for_box(wine, "the uninstaller's question while korvalin-calc.exe runs")
-            check_message(report, "uninstall while korvalin-calc.exe runs", box, "korvalin-calc.exe")
-            active_dialog_keys(box["title"], "Escape")
-            status = run.exit()
-        finally:
-            run.kill()
-        report.check("uninstall cancelled while korvalin-calc.exe runs fails", status not in (0, None),
-                     f"exit code {status}")
-        report.check("... and removes nothing", installed.state() == before, describe(installed.state()))
-    finally:
-        running.close()
-        running.kill()
-
-    running = start_program("korvalin.exe", wine, installed)
-    try:
-        run = wine.start(command)
-        try:
-            box = wait_for_box(wine, "the uninstaller's question while korvalin.exe runs")
-            check_message(report, "uninstall while korvalin.exe runs", box, "korvalin.exe")
-            running.close()
-            active_dialog_keys(box["title"], "Return")
-            wait_for_wizard(wine, "Deinstallieren")
-            active_dialog_keys(box["title"], "Return")
-            wait_for_wizard(wine, "Beenden")
-            active_dialog_keys(box["title"], "Return")
-            status = run.exit()
-        finally:
-            run.kill()
-        report.check("uninstall after the running korvalin.exe was ended exits with 0", status == 0,
-                     f"exit code {status}")
+            if run:
+                run.kill()
+            if running.process.poll() is None:
+                running.close()
+            running.kill()
         state = installed.state()
-        report.check("... and has removed both programs, the Start-menu entry and the uninstall entry",
-                     not state["uninstall entry"] and set(state["files"]) <= {"uninstall.exe"}, describe(state))
-        gone = eventually("the uninstaller and the directory to go",
-                          lambda: not os.path.exists(installed.directory))
-        report.check("... the uninstaller and the directory go right after", gone)
-    finally:
-        running.kill()
+        if answer == "cancel":
+            report.check(f"{name}: fails", status not in (0, None), f"exit code {status}")
+            report.check(f"{name}: changes nothing", state == before, describe(state))
+        elif flow == "setup":
+            report.check(f"{name}: exits with 0", status == 0, f"exit code {status}")
+            report.check(f"{name}: has replaced both programs", programs_of(state["files"]) == fresh,
+                         different(state["files"], fresh))
+        else:
+            report.check(f"{name}: exits with 0", status == 0, f"exit code {status}")
+            report.check(f"{name}: has removed both programs, the Start-menu entry and the uninstall entry",
+                         not state["uninstall entry"] and set(state["files"]) <= {"uninstall.exe"}, describe(state))
+            report.check(f"{name}: the uninstaller and the directory go right after",
+                         eventually("the directory to go", lambda: not os.path.exists(installed.directory)))
 
 
 def main():
@@ -542,7 +513,7 @@ def main():
     installed = Installed(wine)
     report = Report()
     try:
-        for group in (silent_cases, files_that_stay, interactive_setup, interactive_uninstall):
+        for group in (silent_cases, files_that_stay, interactive_cases):
             try:
                 group(options, wine, installed, report)
             except (TimeoutError, subprocess.TimeoutExpired) as error:
