@@ -173,8 +173,8 @@ def programs_of(files):
 
 
 def different(files, expected):
-    return "differ: " + ", ".join(name for name in sorted(set(files) | set(expected))
-                                  if files.get(name) != expected.get(name))
+    """The names of expected whose contents files does not have."""
+    return "differ: " + ", ".join(name for name in sorted(expected) if files.get(name) != expected[name])
 
 
 def describe(state):
@@ -275,7 +275,7 @@ def wait_for_wizard(wine, text, button=IDOK):
 def check_message(report, name, box, program):
     print(f"# {name}: {box['title']!r} says {box['text']!r} with the buttons {sorted(box['buttons'].values())}",
           flush=True)
-    report.check(f"{name}: the message names the running program", program in box["text"])
+    report.check(f"{name}: the message names {program}", program in box["text"])
     named = re.findall(r"[»\"“„]([^«\"”“]+)[«\"”“]", box["text"])
     foreign = [text for text in named if text not in box["buttons"].values()]
     report.check(f"{name}: the message names no button the box does not show", not foreign,
@@ -351,7 +351,7 @@ def silent_cases(options, wine, installed, report):
     report.check("silent setup over the marked programs, none running, exits with 0", status == 0,
                  f"exit code {status}")
     report.check("... and replaces them", programs_of(installed.files()) == programs_of(fresh),
-                 different(installed.files(), fresh))
+                 different(installed.files(), programs_of(fresh)))
     status = wine.start(quiet).exit()
     report.check("the quiet uninstall command, nothing running, exits with 0", status == 0, f"exit code {status}")
     state = installed.state()
