@@ -201,8 +201,8 @@ private:
 };
 
 // The error icon, the message in a read-only field, broken into lines at spaces (and inside a word
-// longer than a line), that scrolls when it is taller than half the work area, and OK. It shows the message
-// with a long quote shortened (form::ErrorBoxFor) and copies the whole message.
+// longer than a line), that scrolls when it is taller than half the work area, and OK. It shows
+// the message with a long quote shortened (form::ErrorBoxFor) and copies the whole message.
 class ErrorBox : public BaseWindow<ErrorBox> {
 public:
     ErrorBox(HWND owner, ErrorReporter& reporter, const std::wstring& title, const form::ErrorBoxContent& content)
