@@ -106,7 +106,7 @@ def one_scale(options, dpi, report):
                   flush=True)
             check_box(report, label, shown, text)
             if options.screenshots:
-                name = os.path.join(options.screenshots, f"error-box-{dpi}dpi-{ord(character):04x}.png")
+                name = os.path.join(options.screenshots, f"error-box-{dpi}dpi-{'-'.join(f'{ord(c):04x}' for c in character)}.png")
                 try:
                     subprocess.run(["import", "-window", "root", name], check=False, timeout=DEADLINE,
                                    capture_output=True)
