@@ -25,6 +25,8 @@ RequestExecutionLevel admin
 !define FILE_SHARE_ALL 7
 !define OPEN_EXISTING 3
 !define ERROR_SHARING_VIOLATION 32
+!define DELETE 0x00010000
+!define FILE_DISPOSITION_INFO 4
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"
@@ -181,6 +183,66 @@ FunctionEnd
   ${EndIf}
 !macroend
 
+; Removes both programs together or neither: each is opened for writing and deleting, shared with
+; no one (which fails while it runs, and keeps it from being started until it is let go), then
+; both are marked for deletion, which takes effect as they are let go. Fails (see FAIL) with the
+; first that cannot be held or marked, removing nothing.
+!macro HOLD_FOR_REMOVAL FILE HANDLE
+  StrCpy ${HANDLE} -1
+  ${If} ${FileExists} "${FILE}"
+    System::Call 'kernel32::CreateFileW(w "${FILE}", i ${GENERIC_WRITE}|${DELETE}, i 0, p 0, \
+      i ${OPEN_EXISTING}, i 0, p 0) p .s'
+    Pop ${HANDLE}
+    ${If} ${HANDLE} P= -1
+      StrCpy $R0 "${FILE}"
+      Goto let_go
+    ${EndIf}
+  ${EndIf}
+!macroend
+!macro MARK_FOR_REMOVAL FILE HANDLE
+  ${If} ${HANDLE} P<> -1
+    System::Call 'kernel32::SetFileInformationByHandle(p ${HANDLE}, i ${FILE_DISPOSITION_INFO}, *i 1, i 4) i .s'
+    Pop $R3
+    ${If} $R3 = 0
+      StrCpy $R0 "${FILE}"
+      Goto unmark
+    ${EndIf}
+  ${EndIf}
+!macroend
+Function un.RemovePrograms
+  Push $R0  ; the file that stays, or ""
+  Push $R1
+  Push $R2
+  Push $R3
+  StrCpy $R0 ""
+  StrCpy $R1 -1
+  StrCpy $R2 -1
+  !insertmacro HOLD_FOR_REMOVAL "$INSTDIR\korvalin-calc.exe" $R1
+  !insertmacro HOLD_FOR_REMOVAL "$INSTDIR\korvalin.exe" $R2
+  !insertmacro MARK_FOR_REMOVAL "$INSTDIR\korvalin-calc.exe" $R1
+  !insertmacro MARK_FOR_REMOVAL "$INSTDIR\korvalin.exe" $R2
+  Goto let_go
+  unmark:
+    ; One could not be marked: none is removed.
+    ${If} $R1 P<> -1
+      System::Call 'kernel32::SetFileInformationByHandle(p R1, i ${FILE_DISPOSITION_INFO}, *i 0, i 4) i'
+    ${EndIf}
+    ${If} $R2 P<> -1
+      System::Call 'kernel32::SetFileInformationByHandle(p R2, i ${FILE_DISPOSITION_INFO}, *i 0, i 4) i'
+    ${EndIf}
+  let_go:
+    ${If} $R1 P<> -1
+      System::Call 'kernel32::CloseHandle(p R1)'
+    ${EndIf}
+    ${If} $R2 P<> -1
+      System::Call 'kernel32::CloseHandle(p R2)'
+    ${EndIf}
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Exch $R0
+FunctionEnd
+
 Function .onInit
   ; 64-bit programs: the 64-bit registry and "Program Files", and the entry for every user.
   ${IfNot} ${RunningX64}
@@ -277,10 +339,17 @@ Section "Uninstall"
   ; Asked again: a program may have been started since the confirmation page.
   ${CloseProgramFirst} "Deinstallation"
   ; Each removal checked: where a file stays, the entry and the uninstaller stay too, so the
-  ; removal can be repeated. The console tool before the window program, and the Start-menu entry
-  ; after it, so that the entry never points to nothing.
-  !insertmacro REMOVE_OR_FAIL "$INSTDIR\korvalin-calc.exe"
-  !insertmacro REMOVE_OR_FAIL "$INSTDIR\korvalin.exe"
+  ; removal can be repeated. Both programs together or neither, and the Start-menu entry after
+  ; them, so that the entry never points to nothing.
+  Call un.RemovePrograms
+  Pop $R0
+  ${If} $R0 != ""
+    !insertmacro FAIL "Die Datei $R0 konnte nicht entfernt werden. Die Deinstallation wurde abgebrochen."
+  ${EndIf}
+  ${If} ${FileExists} "$INSTDIR\korvalin-calc.exe"
+  ${OrIf} ${FileExists} "$INSTDIR\korvalin.exe"
+    !insertmacro FAIL "Die Programme in $INSTDIR konnten nicht entfernt werden. Die Deinstallation wurde abgebrochen."
+  ${EndIf}
   !insertmacro REMOVE_OR_FAIL "$SMPROGRAMS\${PRODUCT}.lnk"
   ClearErrors
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
