@@ -23,6 +23,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screens_test import set_scale  # noqa: E402
 from window_test import DEADLINE, Program, visible_window, wait_for, xdotool  # noqa: E402
 
 SHOWN_QUOTE_CHARACTERS = 300  # form::kShownQuoteCharacters
@@ -43,13 +44,6 @@ class Report:
 
 def run_with_deadline(arguments, **options):
     return subprocess.run(arguments, capture_output=True, check=False, timeout=DEADLINE, **options)
-
-
-def set_scale(options, dpi):
-    run_with_deadline([options.wine_run, options.prefix, "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
-                       "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"])
-    # Wine takes the scale when its server starts: wait until this prefix's server has ended.
-    run_with_deadline(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=os.path.abspath(options.prefix)))
 
 
 def box_lines(options):

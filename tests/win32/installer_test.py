@@ -26,7 +26,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_test import DEADLINE, visible_window, wait_for, xdotool  # noqa: E402
@@ -73,9 +72,9 @@ class Wine:
         return os.path.join(self.drive_c, *windows_path[3:].split("\\"))
 
     def probe(self, request):
-        result = self.run(self.options.probe, deadline=DEADLINE) if request is None else subprocess.run(
-            self.command(self.options.probe), input=(request + "\n").encode(), capture_output=True, check=False,
-            timeout=DEADLINE)
+        """window_probe.exe's answer to one request line."""
+        result = subprocess.run(self.command(self.options.probe), input=(request + "\n").encode(),
+                                capture_output=True, check=False, timeout=DEADLINE)
         lines = result.stdout.decode("utf-8", "replace").strip().splitlines()
         return json.loads(lines[-1]) if lines else {}
 
