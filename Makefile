@@ -64,11 +64,12 @@ test-differential: build
 	KORVALIN_DIFFERENTIAL_COUNT=10000000 ./build/tests/core/core_tests --gtest_filter='DifferentialTest.*'
 
 # Core, console tool and their tests built for arm64 Linux (run under qemu) and 64-bit Windows
-# (run under wine, with the window korvalin.exe driven on a private X display and the installer's
-# silent install and removal). Among the tests, cross_transcript sends the console-tool calls of
-# tests/cross/calls.txt through the cross-built tool: it must write tests/cross/transcript.txt
-# byte for byte, as the tool of this machine does. The window's digits are compared with the
-# console tool of this machine, built first, and the window against form/ with form_script.
+# (run under wine, with the window korvalin.exe driven on a private X display, its error box read
+# back at three scales, and the installer's silent and interactive install and removal). Among the
+# tests, cross_transcript sends the console-tool calls of tests/cross/calls.txt through the
+# cross-built tool: it must write tests/cross/transcript.txt byte for byte, as the tool of this
+# machine does. The window's digits are compared with the console tool of this machine, built
+# first, and the window against form/ with form_script.
 test-cross:
 	@bash scripts/install-deps.sh --cross
 	cmake --preset dev

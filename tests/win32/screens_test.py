@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import visible_window, wait_for, xdotool  # noqa: E402
+from window_test import DEADLINE, visible_window, wait_for, xdotool  # noqa: E402
 
 # Every control Tab stops at once the total fields are shown; the direction items count as one.
 TAB_STOPS = {"RadioGroup1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "BitBtn1", "BitBtn2", "BitBtn3",
@@ -132,11 +132,13 @@ def inside(inner, outer):
 
 
 def set_scale(options, dpi):
+    """Sets the prefix's scale (wine's LogPixels) for the programs started next."""
     subprocess.run([options.wine_run, options.prefix, "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
-                    "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], capture_output=True, check=True)
+                    "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], capture_output=True, check=True,
+                   timeout=DEADLINE)
     # Wine takes the scale when its server starts: wait until this prefix's server has ended.
     subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=os.path.abspath(options.prefix)),
-                   check=False)
+                   check=False, timeout=DEADLINE)
 
 
 def one_scale(options, dpi, report):

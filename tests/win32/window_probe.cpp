@@ -2,7 +2,8 @@
 // (WM_GETTEXT, the styles, BM_GETCHECK, EM_GETSEL, the focus and the caret of the window's
 // thread) and the colours as they stand on the screen: one JSON line on stdout for every line on
 // stdin, in the form of form_script's lines, so that the conformance test compares the two
-// directly. Runs beside the program under wine; touches nothing.
+// directly. Runs beside the program under wine; touches nothing, but for "run" (below), which
+// starts what the line asks for.
 //   {"window": true, "fields": {"Edit1": {"text", "readOnly", "visible", "background",
 //    "textColour"}, ...}, "direction": 0, "total": false, "focus": "Edit1", "default": "BitBtn2",
 //    "caret": {"cursor": 0, "anchor": 2} | null, "box": null | "...",
@@ -21,6 +22,21 @@
 // Rectangles in screen pixels; "needed" is the width the control's text takes with the control's
 // own parts (the radio or check glyph, the button's icon), measured in the window's font at the
 // window's scale, "room" the width the control has for it (-1 both where a control has no text).
+// A line "box" asks for the error box's text as its field lays it out, line by line:
+//   {"box": true, "dpi": 192, "frame": [...], "client": [0, 0, w, h], "margins": [l, r],
+//    "lines": [{"text": "'WWW", "left": 4, "right": 900, "top": 0, "bottom": 38}, ...],
+//    "scrolls": false}   or {"box": false} while no box is shown
+// A line "dialogs" asks for the dialogs on the screen (a setup's pages, message boxes), whoever
+// shows them:
+//   {"dialogs": [{"title": "Korvalin Installation", "controls": [{"class": "Button", "id": 4,
+//    "text": "&Retry", "visible": true, "enabled": true, "checked": false, "focus": true}, ...]}]}
+// and a line "run COMMAND LINE" starts that command line as it stands (as the system starts an
+// uninstall entry's command) and waits for its end: {"exit": 0}, or {"exit": null, "error": 2}
+// when it does not start.
+// Each line as EM_LINEINDEX and EM_LINELENGTH give it, without a line break; "left" and "top" where
+// the field puts its first character, "right" the right edge of its last visible one (where the
+// field puts it, plus its width in the box's font), "bottom" the line's lower edge, in the field's
+// client coordinates.
 #include <windows.h>
 
 #include <algorithm>
@@ -73,6 +89,26 @@ std::wstring TextOf(HWND window)
     const auto copied = static_cast<std::size_t>(
         SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data())));
     text.resize(copied);
+    return text;
+}
+
+// The error box's text without the line breaks it puts between its lines (its message has none
+// of its own).
+// The error box's text as the form's ShownText has it: the box breaks its lines itself and isolates
+// the quote on each line it takes; without those line breaks and marks, and with one pair of marks
+// around the quote (from the first to the last apostrophe), it reads as the form says it shows.
+std::wstring BoxText(HWND edit)
+{
+    std::wstring text = TextOf(edit);
+    std::erase_if(text, [](wchar_t character) {
+        return character == L'\r' || character == L'\n' || character == L'\u2068' || character == L'\u2069';
+    });
+    const std::size_t open = text.find(L'\'');
+    const std::size_t close = text.rfind(L'\'');
+    if (open != std::wstring::npos && close != open) {
+        text.insert(close, 1, L'\u2069');
+        text.insert(open + 1, 1, L'\u2068');
+    }
     return text;
 }
 
@@ -295,7 +331,7 @@ std::string Describe()
     if (box != nullptr) {
         focus = "\"box\"";
         HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
-        boxText = edit != nullptr ? Quoted(TextOf(edit)) : "\"\"";
+        boxText = edit != nullptr ? Quoted(BoxText(edit)) : "\"\"";
     }
     if (box != nullptr) {
         caret = "null";  // the window's focus and caret are in the box
@@ -454,6 +490,149 @@ std::string Geometry()
            ", \"controls\": [" + controls + "]}";
 }
 
+// The message font of the box's scale, as the box chooses it.
+HFONT MessageFont(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+bool IsPresentation(wchar_t character)
+{
+    return character == L'\u2068' || character == L'\u2069';
+}
+
+std::string BoxLines()
+{
+    HWND box = ErrorBox();
+    HWND edit = box != nullptr ? FindWindowExW(box, nullptr, L"EDIT", nullptr) : nullptr;
+    if (edit == nullptr) {
+        return "{\"box\": false}";
+    }
+    const UINT dpi = GetDpiForWindow(box);
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    RECT client{};
+    GetClientRect(edit, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    const std::wstring text = TextOf(edit);
+    HDC dc = GetDC(nullptr);
+    HFONT font = MessageFont(dpi);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    std::string lines;
+    const auto count = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        const auto start = static_cast<int>(SendMessageW(edit, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+        const auto length = static_cast<int>(SendMessageW(edit, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+        if (start < 0 || length < 0 || static_cast<std::size_t>(start + length) > text.size()) {
+            break;
+        }
+        const std::wstring shown = text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+        const auto at = [edit](int index) {
+            const auto position = static_cast<DWORD>(SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+            return POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+        };
+        const POINT first = at(start);
+        int right = first.x;
+        for (int last = length - 1; last >= 0; --last) {
+            if (!IsPresentation(shown[static_cast<std::size_t>(last)])) {
+                SIZE size{};
+                GetTextExtentPoint32W(dc, &shown[static_cast<std::size_t>(last)], 1, &size);
+                right = at(start + last).x + size.cx;
+                break;
+            }
+        }
+        std::wstring visible = shown;  // the line's text, without the marks around the quote
+        std::erase_if(visible, IsPresentation);
+        lines += (lines.empty() ? "" : ", ") + std::string("{\"text\": ") + Quoted(visible) +
+                 ", \"left\": " + std::to_string(first.x) + ", \"right\": " + std::to_string(right) +
+                 ", \"top\": " + std::to_string(first.y) +
+                 ", \"bottom\": " + std::to_string(first.y + metrics.tmHeight) + "}";
+    }
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    const bool scrolls = (GetWindowLongPtrW(edit, GWL_STYLE) & WS_VSCROLL) != 0;
+    return "{\"box\": true, \"dpi\": " + std::to_string(dpi) + ", \"frame\": " + Json(frame) +
+           ", \"client\": " + Json(client) + ", \"margins\": [" + std::to_string(LOWORD(margins)) + ", " +
+           std::to_string(HIWORD(margins)) + "], \"lines\": [" + lines + "], \"scrolls\": " + Bool(scrolls) + "}";
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = L"";
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::string Dialogs()
+{
+    std::vector<HWND> dialogs;
+    EnumWindows(
+        [](HWND window, LPARAM found) {
+            if (IsWindowVisible(window) != FALSE && ClassOf(window) == L"#32770") {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    std::string answer;
+    for (HWND dialog : dialogs) {
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread);
+        std::vector<HWND> children;
+        EnumChildWindows(
+            dialog,
+            [](HWND window, LPARAM found) {
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&children));
+        std::string controls;
+        for (HWND control : children) {
+            const std::wstring kind = ClassOf(control);
+            const bool button = kind == L"Button";
+            controls += (controls.empty() ? "" : ", ") + std::string("{\"class\": ") + Quoted(kind) +
+                        ", \"id\": " + std::to_string(GetDlgCtrlID(control)) + ", \"text\": " +
+                        Quoted(TextOf(control)) + ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) +
+                        ", \"enabled\": " + Bool(IsWindowEnabled(control) != FALSE) + ", \"checked\": " +
+                        Bool(button && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) +
+                        ", \"focus\": " + Bool(control == thread.hwndFocus) + "}";
+        }
+        answer += (answer.empty() ? "" : ", ") + std::string("{\"title\": ") + Quoted(TextOf(dialog)) +
+                  ", \"controls\": [" + controls + "]}";
+    }
+    return "{\"dialogs\": [" + answer + "]}";
+}
+
+std::string Run(const std::string& commandLine)
+{
+    std::wstring wide(static_cast<std::size_t>(
+                          MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                                              nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ==
+        FALSE) {
+        return "{\"exit\": null, \"error\": " + std::to_string(GetLastError()) + "}";
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return "{\"exit\": " + std::to_string(code) + "}";
+}
+
 }  // namespace
 
 int main()
@@ -465,7 +644,15 @@ int main()
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::cout << (line == "geometry" ? Geometry() : Describe()) << std::endl;
+        if (line.starts_with("run ")) {
+            std::cout << Run(line.substr(4)) << std::endl;
+            continue;
+        }
+        std::cout << (line == "geometry" ? Geometry()
+                      : line == "box"    ? BoxLines()
+                      : line == "dialogs" ? Dialogs()
+                                          : Describe())
+                  << std::endl;
     }
     return 0;
 }
