@@ -381,13 +381,15 @@ private:
         const auto shownAt = [&](DWORD position) {
             std::size_t units = 0;
             for (std::size_t index = 0; index < std::min<std::size_t>(position, text_.size()); ++index) {
-                units += presentation_[index] ? 0 : 1;
+                if (!presentation_[index]) {
+                    ++units;
+                }
             }
             const std::size_t character = CharactersIn(plain, units);
             if (!content_.shown.hasQuote) {
                 return character;
             }
-            return character + (character >= beforeEnd ? 1 : 0) + (character >= quoteEnd ? 1 : 0);
+            return character + (character >= beforeEnd ? 1U : 0U) + (character >= quoteEnd ? 1U : 0U);
         };
         const std::size_t from = start < end ? shownAt(start) : 0;
         const std::size_t to = start < end ? shownAt(end) : 0;
