@@ -34,9 +34,9 @@ function LearnSeparatorLater(Dispatch) {
 }
 
 function StartPage(api, view) {
-  // The error box's width needs its font measured and the page laid out, which at the start would
-  // cost the window's first drawing some 15 ms: so it is taken when a step opens the box, and
-  // again whenever the browser's window changes its size.
+  // The error box's width needs its font measured on a canvas and the page laid out, which at the
+  // start made the page ready some 7 ms later from disk (bench/web_load.mjs): so it is taken when a
+  // step opens the box, and again whenever the browser's window changes its size.
   const SizeErrorBox = () => view.SizeErrorBox(api.errorBoxTextWidth);
   window.addEventListener('resize', SizeErrorBox);
   // One event: one call into the module, then its step carried out.
