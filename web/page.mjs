@@ -34,9 +34,17 @@ function LearnSeparatorLater(Dispatch) {
 }
 
 function StartPage(api, view) {
+  // The error box's width needs its font measured on a canvas and the page laid out, which at the
+  // start made the page ready some 7 ms later from disk (bench/web_load.mjs): so it is taken when a
+  // step opens the box, and again whenever the browser's window changes its size.
+  const SizeErrorBox = () => view.SizeErrorBox(api.errorBoxTextWidth);
+  window.addEventListener('resize', SizeErrorBox);
   // One event: one call into the module, then its step carried out.
   const Dispatch = (event) => {
     const step = api.dispatch(event);
+    if (step.effects.some((effect) => effect.report)) {
+      SizeErrorBox();
+    }
     view.Apply(step);
     return step;
   };
@@ -49,9 +57,6 @@ function StartPage(api, view) {
   ListenToInput(api, view, Forward);
   document.getElementById('restart').addEventListener('click', () => Forward(Events.restart()));
   window.addEventListener('languagechange', () => Forward(Events.changeSeparator(DecimalText())));
-  const SizeErrorBox = () => view.SizeErrorBox(api.errorBoxTextWidth);
-  SizeErrorBox();
-  window.addEventListener('resize', SizeErrorBox);
 
   // The window stands drawn in the start state the form begins in (window_markup.mjs).
   view.root.inert = false;

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <array>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,12 +101,87 @@ void AppendNumber(std::string& out, double value)
     }
 }
 
-// A glyph's coordinates and widths are not bound to half pixels; six significant digits hold them.
+// 10 to the power, exactly up to 10^22.
+double PowerOfTen(int power)
+{
+    double result = 1;
+    for (int i = 0; i < power; ++i) {
+        result *= 10;
+    }
+    return result;
+}
+
+// A glyph's coordinates and widths are not bound to half pixels; six significant digits hold them,
+// written as printf's "%.6g" writes them, halves to even (without the printf family, some 7 KB of
+// the module):
+//   AppendDecimal(out, 0.1 + 0.2) -> "0.3"     AppendDecimal(out, -12.345678) -> "-12.3457"
+//   AppendDecimal(out, 130.4375) -> "130.438"  AppendDecimal(out, 999999.5) -> "1e+06"
+//   AppendDecimal(out, 0.00001) -> "1e-05"
 void AppendDecimal(std::string& out, double value)
 {
-    std::array<char, 32> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%.6g", value);
-    out.append(text.data(), static_cast<std::size_t>(length));
+    if (std::signbit(value)) {
+        out += '-';
+        value = -value;
+    }
+    if (!(value > 0)) {
+        out += '0';
+        return;
+    }
+    // The decimal exponent, first estimated, then set by the rounded digits: 100000 to 999999.
+    int exponent = 0;
+    for (double scaled = value; scaled >= 10; scaled /= 10) {
+        ++exponent;
+    }
+    for (double scaled = value; scaled < 1; scaled *= 10) {
+        --exponent;
+    }
+    double digits = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shift = 5 - exponent;
+        digits = std::nearbyint(shift >= 0 ? value * PowerOfTen(shift) : value / PowerOfTen(-shift));
+        if (digits >= 1e6) {
+            ++exponent;
+        } else if (digits < 1e5) {
+            --exponent;
+        } else {
+            break;
+        }
+    }
+    std::array<char, 6> text{};
+    auto rest = static_cast<std::uint32_t>(digits);
+    for (std::size_t i = text.size(); i-- > 0; rest /= 10) {
+        text.at(i) = static_cast<char>('0' + rest % 10);
+    }
+    std::size_t used = text.size();
+    while (used > 1 && text.at(used - 1) == '0') {
+        --used;
+    }
+    const std::string_view significant(text.data(), used);
+    if (exponent < -4 || exponent >= 6) {
+        out += significant.front();
+        if (used > 1) {
+            out += '.';
+            out += significant.substr(1);
+        }
+        out += exponent < 0 ? "e-" : "e+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) {
+            out += '0';
+        }
+        out += std::to_string(magnitude);
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += significant;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        out += significant.substr(0, whole);
+        out.append(whole > used ? whole - used : 0, '0');
+        if (used > whole) {
+            out += '.';
+            out += significant.substr(whole);
+        }
+    }
 }
 
 // A member "name": value, with the comma before every member but the first of its object.
@@ -548,7 +624,11 @@ std::optional<std::size_t> Count(std::string_view word)
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(std::stoul(std::string(word)));
+    std::size_t count = 0;
+    for (const char digit : word) {
+        count = count * 10 + static_cast<std::size_t>(digit - '0');
+    }
+    return count;
 }
 
 }  // namespace

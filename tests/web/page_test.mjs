@@ -233,6 +233,18 @@ test('the error box: a long field text shown shortened inside the box, Ctrl+C co
     return { right: box.right, bottom: box.bottom, overflows: message.scrollWidth > message.clientWidth };
   });
   assert.ok(shape.right <= 800 && shape.bottom <= 600 && !shape.overflows, JSON.stringify(shape));
+  // Sized by the form's rule as it opened, from its own font and the window's width.
+  const measured = await page.evaluate(() => {
+    const message = document.getElementById('error-message');
+    const style = getComputedStyle(message);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    const alphabet = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ';
+    return { average: context.measureText(alphabet).width / alphabet.length, width: document.documentElement.clientWidth,
+             maxWidth: message.style.maxWidth };
+  });
+  const api = await LoadBindings();
+  assert.equal(measured.maxWidth, `${api.errorBoxTextWidth(measured.average, measured.width)}px`, JSON.stringify(measured));
   assert.ok(await page.getByRole('button', { name: 'OK' }).isVisible());
   // The box shows the field text shortened in its middle; copying takes it whole.
   const quoted = await page.locator('#error-quoted').textContent();
