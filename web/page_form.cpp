@@ -28,12 +28,6 @@ using form::SystemColour;
 // ("codes") for the page's bindings: the script writes no name the module does not know.
 template <class Value, std::size_t Count>
 using NameTable = std::array<std::pair<std::string_view, Value>, Count>;
-constexpr NameTable<form::Key, 6> kKeyNames = {{{"Enter", form::Key::Enter},
-                                                {"Escape", form::Key::Escape},
-                                                {"Up", form::Key::Up},
-                                                {"Down", form::Key::Down},
-                                                {"Left", form::Key::Left},
-                                                {"Right", form::Key::Right}}};
 constexpr NameTable<form::FocusReason, 4> kFocusReasonNames = {{{"Keyboard", form::FocusReason::Keyboard},
                                                                {"Program", form::FocusReason::Program},
                                                                {"Mouse", form::FocusReason::Mouse},
@@ -524,7 +518,7 @@ std::string BuildLayout()
             system.String("buttonFace", CssColour(form::System(SystemColour::ButtonFace)));
         }
         Object names(layout.Member("codes"));
-        AppendNames(names.Member("keys"), kKeyNames);
+        AppendNames(names.Member("keys"), form::kKeyNames);
         AppendNames(names.Member("focusReasons"), kFocusReasonNames);
         AppendNames(names.Member("directions"), kDirectionNames);
     }
@@ -686,22 +680,13 @@ std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowS
         return form::MoveFocus{control, *reason, *cursor};
     }
     if (verb == "key") {
-        const auto key = Named(kKeyNames, NextWord(rest));
+        const auto key = form::KeyNamed(NextWord(rest));
         if (!key) {
             return std::nullopt;
         }
         form::Modifiers modifiers;
         while (!rest.empty()) {
-            const std::string_view word = NextWord(rest);
-            if (word == "shift") {
-                modifiers.shift = true;
-            } else if (word == "ctrl") {
-                modifiers.control = true;
-            } else if (word == "alt") {
-                modifiers.alt = true;
-            } else if (word == "meta") {
-                modifiers.meta = true;
-            } else {
+            if (!form::HoldModifierNamed(modifiers, NextWord(rest))) {
                 return std::nullopt;
             }
         }

@@ -58,19 +58,6 @@ std::optional<Control> ShownControlNamed(const form::WindowState& state, std::st
     return std::nullopt;
 }
 
-std::optional<form::Key> KeyNamed(std::string_view name)
-{
-    static constexpr std::pair<std::string_view, form::Key> kKeys[] = {
-        {"Enter", form::Key::Enter}, {"Escape", form::Key::Escape}, {"Up", form::Key::Up},
-        {"Down", form::Key::Down},   {"Left", form::Key::Left},     {"Right", form::Key::Right}};
-    for (const auto& [keyName, key] : kKeys) {
-        if (keyName == name) {
-            return key;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string NameOf(Control control)
@@ -197,21 +184,13 @@ bool Reference::Run(std::string_view line)
         std::istringstream words{std::string(rest)};
         std::string keyName;
         words >> keyName;
-        const auto key = KeyNamed(keyName);
+        const auto key = form::KeyNamed(keyName);
         if (!key) {
             return false;
         }
         form::Modifiers modifiers;
         for (std::string word; words >> word;) {
-            if (word == "shift") {
-                modifiers.shift = true;
-            } else if (word == "ctrl") {
-                modifiers.control = true;
-            } else if (word == "alt") {
-                modifiers.alt = true;
-            } else if (word == "meta") {
-                modifiers.meta = true;
-            } else {
+            if (!form::HoldModifierNamed(modifiers, word)) {
                 return false;
             }
         }
