@@ -4,12 +4,14 @@
 // After every action the window must show the reference's state line, property by property:
 // every field's text, read-only flag, visibility and colours, the direction, the check box, the
 // focus, the default button, the focused field's cursor and selection, the real error box's text
-// and what Ctrl+C in it put on the clipboard, and whether the window is closed. A window that
-// decides anything itself differs somewhere.
+// and what Ctrl+C in it put on the clipboard, and whether the window is closed; and where every
+// other shown field's cursor stands, which decides what part of a long text it shows. A window
+// that decides anything itself differs somewhere.
 //
 // KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it;
 // KORVALIN_CONFORMANCE_SCRIPT=FILE runs the actions in FILE instead (one a line, as
 // `form_script --generate SEED COUNT` prints them, or as another view's test reported them).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -224,7 +226,39 @@ public:
                 return key.toStdString() + ": window " + text(shown.value(key)) + ", form " + text(expected.value(key));
             }
         }
+        // Not in the state line: a field without the focus shows its text from its cursor on, so a
+        // result the program wrote shows its first digits. Skipped where the mouse put the cursor.
+        const form::WindowState& state = reference.State();
+        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+            const form::FieldState& field = state.fields.at(index);
+            if (!field.visible || placedByMouse_.at(index) ||
+                form::FieldOf(state.focus) == static_cast<korvalin::Field>(index)) {
+                continue;
+            }
+            const QLineEdit* edit = window_.edit(static_cast<int>(index) + 1);
+            const auto cursor = static_cast<std::size_t>(Characters(edit->text(), edit->cursorPosition()));
+            if (cursor != field.caret.cursor) {
+                return "Edit" + std::to_string(index + 1) + " cursor without the focus: window " +
+                       std::to_string(cursor) + ", form " + std::to_string(field.caret.cursor);
+            }
+        }
         return {};
+    }
+
+    // Follows a step of the reference: a click into a field puts its cursor where the reference
+    // cannot know, until the form writes that field's text or caret again.
+    void Follow(const form::WindowState& before, const form::WindowState& after, const std::string& line)
+    {
+        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
+            const form::FieldState& was = before.fields.at(index);
+            const form::FieldState& is = after.fields.at(index);
+            if (was.text != is.text || was.caret != is.caret) {
+                placedByMouse_.at(index) = false;
+            }
+        }
+        if (const std::string name = line.substr(line.find(' ') + 1); line.starts_with("click Edit")) {
+            placedByMouse_.at(static_cast<std::size_t>(std::stoi(name.substr(4)) - 1)) = true;
+        }
     }
 
     // An action of the script, as a user does it with keyboard and mouse (box actions: Act).
@@ -286,6 +320,7 @@ public:
 
 private:
     WindowFixture& window_;
+    std::array<bool, korvalin::kFieldCount> placedByMouse_{};
 };
 
 // Runs a user's action; a modal box that comes up meanwhile runs its own event loop inside the
@@ -339,7 +374,7 @@ std::string RunScript(const std::vector<std::string>& script, const std::string&
     korvalin::app::MessageBoxReporter errorBox(QStringLiteral("korvalin"));
     QApplication::clipboard()->clear();
     WindowFixture fixture(&errorBox);
-    const ShownWindow window(fixture);
+    ShownWindow window(fixture);
     conformance::Reference reference('.');
     std::string done;
     std::string difference = window.Difference(reference);
@@ -348,9 +383,11 @@ std::string RunScript(const std::vector<std::string>& script, const std::string&
         done += "  " + std::to_string(index + 1) + ". " +
                 (line.size() > 60 ? line.substr(0, 30) + "...(" + std::to_string(line.size()) + " bytes)" : line) + "\n";
         ++totals.actions;
+        const form::WindowState before = reference.State();
         if (!reference.Run(script.at(index))) {
             difference = "the reference cannot run it";
         }
+        window.Follow(before, reference.State(), line);
     };
     for (std::size_t index = 0; index < script.size() && difference.empty(); ++index) {
         step(index);
@@ -359,7 +396,11 @@ std::string RunScript(const std::vector<std::string>& script, const std::string&
         const bool opensBox = reference.BoxOpen();
         totals.boxes += opensBox ? 1 : 0;
         const std::string failure = WithBoxes([&] { window.Do(script.at(index)); }, opensBox, [&](QMessageBox* box) {
-            difference = window.Difference(reference);
+            // The guard can meet the box before the platform has given it the keyboard (its
+            // window counts as active while the main window is, so qWaitForWindowActive passes).
+            difference = QTest::qWaitFor([box] { return box->isActiveWindow(); })
+                             ? window.Difference(reference)
+                             : "the error box does not become active";
             while (difference.empty() && index + 1 < script.size() && script.at(index + 1) == "copy") {
                 step(++index);
                 ShownWindow::Act(box, "copy");
