@@ -9,7 +9,11 @@ put on the clipboard (read with xclip), and whether the window has closed.
 
     conformance_test.py --wine-run scripts/wine-run.sh --prefix build-windows/wine-prefix \\
         --exe build-windows/win32/korvalin.exe --probe build-windows/tests/win32/window_probe.exe \\
-        --form-script build/tests/form/form_script [--seeds 1-40] [--actions 40]
+        --form-script build/tests/form/form_script [--seeds 1-40] [--actions 40] \\
+        [--more-seeds 41-200 --budget 420]
+
+The seeds of --seeds always run; those of --more-seeds follow while the run has taken less than
+--budget seconds, so a slow machine runs fewer of them instead of running into the test's timeout.
 
 What the window shows is read by window_probe.exe (texts, styles, selection and caret, the
 colours as they stand on the screen). A colour the window does not show is not compared: the
@@ -329,6 +333,8 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--form-script", required=True, help="form_script of this machine (dev preset)")
     parser.add_argument("--seeds", default="1-40")
+    parser.add_argument("--more-seeds", default="", help="further seeds, run while within --budget")
+    parser.add_argument("--budget", type=float, default=0.0, help="seconds after which no more seed starts")
     parser.add_argument("--actions", type=int, default=40)
     parser.add_argument("--deadline", type=float, default=min(DEADLINE, 20.0),
                         help="seconds to wait for the window to show an action's state")
@@ -340,7 +346,14 @@ def main():
     layout = layout_of(options.form_script)
     failed = []
     timings = []
-    for seed in seeds_of(options.seeds):
+    started = time.monotonic()
+    required = seeds_of(options.seeds)
+    more = seeds_of(options.more_seeds) if options.more_seeds else []
+    for seed in required + more:
+        if seed not in required and time.monotonic() - started >= options.budget:
+            print(f"# seeds from {seed} on left out: the run has taken {time.monotonic() - started:.0f} s "
+                  f"of its budget of {options.budget:.0f} s")
+            break
         try:
             run_script(options, layout, seed, failed, timings)
         except (TimeoutError, subprocess.TimeoutExpired, RuntimeError) as error:
