@@ -123,6 +123,11 @@ Reference::Reference(char separator) : store_(form::StartState(separator), *this
 void Reference::Draw(const form::WindowState& /*state*/, const form::DrawChanges& changes)
 {
     // Anything the form places itself is known again.
+    for (std::size_t index = 0; index < kFieldCount; ++index) {
+        if (changes.text.at(index) || changes.caret.at(index)) {
+            placedByClick_.at(index) = false;
+        }
+    }
     if (const auto field = form::FieldOf(store_.State().focus)) {
         if (changes.caret.at(static_cast<std::size_t>(*field)) || changes.focus) {
             caretByClick_ = false;
@@ -164,6 +169,7 @@ bool Reference::Run(std::string_view line)
         store_.Dispatch(form::MoveFocus{*control, FocusReason::Mouse, 0});
         if (intoField) {
             caretByClick_ = true;
+            placedByClick_.at(static_cast<std::size_t>(*form::FieldOf(*control))) = true;
         } else if (*control == Control::Rges_CheckBox1) {
             store_.Dispatch(form::SetTotalOption{!store_.State().withTotal});
         } else if (*control != Control::RadioGroup1) {

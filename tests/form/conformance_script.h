@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +52,10 @@ public:
     [[nodiscard]] const form::WindowState& State() const { return store_.State(); }
     [[nodiscard]] bool BoxOpen() const { return box_.has_value(); }
     [[nodiscard]] bool Closed() const { return closed_; }
+    // Whether a field's cursor stands where the mouse put it, focused or not: from a click into it
+    // until the form writes its text or caret again. Not in the state line, which carries only the
+    // focused field's caret; a view's test that also compares the other fields' cursors skips these.
+    [[nodiscard]] bool PlacedByClick(std::size_t field) const { return placedByClick_.at(field); }
 
 private:
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
@@ -61,6 +67,7 @@ private:
     std::optional<std::string> copied_;
     bool closed_ = false;
     bool caretByClick_ = false;  // the focused field's cursor stands where the mouse put it
+    std::array<bool, kFieldCount> placedByClick_{};
 };
 
 // A script of `count` actions that a user could do one after the other, the same for the same

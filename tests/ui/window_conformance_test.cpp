@@ -231,7 +231,7 @@ public:
         const form::WindowState& state = reference.State();
         for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
             const form::FieldState& field = state.fields.at(index);
-            if (!field.visible || placedByMouse_.at(index) ||
+            if (!field.visible || reference.PlacedByClick(index) ||
                 form::FieldOf(state.focus) == static_cast<korvalin::Field>(index)) {
                 continue;
             }
@@ -243,22 +243,6 @@ public:
             }
         }
         return {};
-    }
-
-    // Follows a step of the reference: a click into a field puts its cursor where the reference
-    // cannot know, until the form writes that field's text or caret again.
-    void Follow(const form::WindowState& before, const form::WindowState& after, const std::string& line)
-    {
-        for (std::size_t index = 0; index < korvalin::kFieldCount; ++index) {
-            const form::FieldState& was = before.fields.at(index);
-            const form::FieldState& is = after.fields.at(index);
-            if (was.text != is.text || was.caret != is.caret) {
-                placedByMouse_.at(index) = false;
-            }
-        }
-        if (const std::string name = line.substr(line.find(' ') + 1); line.starts_with("click Edit")) {
-            placedByMouse_.at(static_cast<std::size_t>(std::stoi(name.substr(4)) - 1)) = true;
-        }
     }
 
     // An action of the script, as a user does it with keyboard and mouse (box actions: Act).
@@ -320,7 +304,6 @@ public:
 
 private:
     WindowFixture& window_;
-    std::array<bool, korvalin::kFieldCount> placedByMouse_{};
 };
 
 // Runs a user's action; a modal box that comes up meanwhile runs its own event loop inside the
@@ -383,11 +366,9 @@ std::string RunScript(const std::vector<std::string>& script, const std::string&
         done += "  " + std::to_string(index + 1) + ". " +
                 (line.size() > 60 ? line.substr(0, 30) + "...(" + std::to_string(line.size()) + " bytes)" : line) + "\n";
         ++totals.actions;
-        const form::WindowState before = reference.State();
         if (!reference.Run(script.at(index))) {
             difference = "the reference cannot run it";
         }
-        window.Follow(before, reference.State(), line);
     };
     for (std::size_t index = 0; index < script.size() && difference.empty(); ++index) {
         step(index);
