@@ -354,4 +354,28 @@ test('above the phone width the window keeps its layout\'s places; just below it
     assert.ok(drawn.clientWidth < expected.clientWidth, JSON.stringify(drawn.clientWidth));
     assert.ok(drawn.places.Edit2.top > drawn.places.Edit1.top + drawn.places.Edit1.height, 'one field under the other');
   });
+  // A narrow desktop window has no touch screen, yet it shows the phone layout: the error box's OK
+  // and "Neu starten" are its targets and text too, clicked here near their corners.
+  await t.test('one pixel narrower, with a mouse: OK and "Neu starten" as on a phone', async (t) => {
+    const page = await FreshPage(t, served, { viewport: { width: 548, height: 800 } });
+    const ClickCorner = async (selector) => {
+      const box = await TargetBox(page, selector);
+      assert.ok(box.width >= MIN_TARGET && box.height >= MIN_TARGET, `${selector}: ${box.width} x ${box.height}`);
+      await page.mouse.click(box.left + 3, box.bottom - 3);
+    };
+    await page.locator(selectorOf('BitBtn3')).click();
+    await page.locator(selectorOf('BitBtn2')).click();
+    const box = page.getByRole('alertdialog');
+    await box.waitFor({ state: 'visible' });
+    assert.deepEqual(await SmallTexts(page), []);
+    await ClickCorner('#error-ok');
+    await box.waitFor({ state: 'hidden' });
+
+    await page.locator(selectorOf('BitBtn1')).click();
+    await page.locator('#restart').waitFor({ state: 'visible' });
+    const size = await page.locator('#restart').evaluate((element) => parseFloat(getComputedStyle(element).fontSize));
+    assert.ok(size >= MIN_TEXT, `"Neu starten" in ${size} px`);
+    await ClickCorner('#restart');
+    await page.locator('#window').waitFor({ state: 'visible' });
+  });
 });
