@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "form/layout.h"
 
@@ -271,8 +272,42 @@ std::string Reference::StateJson() const
     return out.str();
 }
 
+namespace {
+
+// Seed 0: what a random script meets only by luck, in a few actions. A long text that fails is
+// shortened in the middle of the box's quote, and Ctrl+C copies the whole message; a text with a
+// right-to-left override stays inside its quote; a calculation writes results, whose first digits
+// the fields show; the total option with its own fields; the other direction; Escape.
+std::vector<std::string> DirectedScript(int count)
+{
+    const std::vector<std::string> lines = {
+        "click Edit1", "type " + std::string(400, 'W'), "click BitBtn2", "copy", "confirm",
+        "click Edit1", "type " + EscapedText("\xC3\xA4\xE2\x80\xAE" "9" + std::string(300, '7')), "key Enter", "copy", "confirm",
+        "type 12345678901234567890", "tab", "type 98765432109876543210", "tab", "type 1e-5", "key Enter",
+        "click Rges_CheckBox1", "click Edit7", "type 4.7", "tab", "type 10", "click BitBtn2", "direction 1",
+        "key Escape",
+    };
+    Reference reference('.');
+    std::vector<std::string> script;
+    for (const std::string& line : lines) {
+        if (static_cast<int>(script.size()) == count) {
+            break;
+        }
+        if (!reference.Run(line)) {
+            throw std::logic_error("the directed script's line cannot run: " + line);
+        }
+        script.push_back(line);
+    }
+    return script;
+}
+
+}  // namespace
+
 std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
 {
+    if (seed == 0) {
+        return DirectedScript(count);
+    }
     std::mt19937 random(seed);
     const auto pick = [&random](int range) { return std::uniform_int_distribution<int>(0, range - 1)(random); };
     static const std::vector<std::string> kTexts = {

@@ -74,7 +74,9 @@ private:
 // seed on every machine: typing good, bad, long and comma texts, clicks, Tab, Enter and Escape with
 // and without modifiers, the arrows in the direction selector, the space bar, the total option,
 // closing the error box and copying from it. "click BitBtn1" (which closes) comes rarely, and ends
-// the script.
+// the script. Seed 0 is no random script but a directed one, at most `count` actions of it: what
+// random scripts meet only by luck (a failing text long enough to be shortened in the box, copied
+// by Ctrl+C; a right-to-left override; results; the total option; Escape).
 std::vector<std::string> GenerateScript(std::uint32_t seed, int count);
 
 // TEXT of a "type" line as typed, and back.

@@ -447,7 +447,7 @@ private slots:
         if (qEnvironmentVariableIsSet("KORVALIN_CONFORMANCE_SEED")) {
             seeds.push_back(static_cast<std::uint32_t>(qEnvironmentVariableIntValue("KORVALIN_CONFORMANCE_SEED")));
         } else {
-            for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+            for (std::uint32_t seed = 0; seed <= kSeeds; ++seed) {  // 0: the directed script
                 seeds.push_back(seed);
             }
         }

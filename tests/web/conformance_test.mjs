@@ -18,10 +18,10 @@ import { existsSync } from 'node:fs';
 import { formScript, OpenPage, ServedBrowser } from './harness.mjs';
 import { LoadBindings } from './module.mjs';
 
-// A count of seeds (1 to N) or a list of them.
+// A count of seeds (0, the directed script, and 1 to N) or a list of them.
 const SeedsOf = (setting) => (setting.includes(',')
   ? setting.split(',').map(Number)
-  : Array.from({ length: Number(setting) }, (_, i) => i + 1));
+  : Array.from({ length: Number(setting) + 1 }, (_, i) => i));
 const SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_SEEDS ?? '40');
 const PHONE_SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_PHONE_SEEDS ?? '10');
 const ACTIONS = Number(process.env.KORVALIN_CONFORMANCE_ACTIONS ?? 40);

@@ -9,7 +9,7 @@ put on the clipboard (read with xclip), and whether the window has closed.
 
     conformance_test.py --wine-run scripts/wine-run.sh --prefix build-windows/wine-prefix \\
         --exe build-windows/win32/korvalin.exe --probe build-windows/tests/win32/window_probe.exe \\
-        --form-script build/tests/form/form_script [--seeds 1-40] [--actions 40] \\
+        --form-script build/tests/form/form_script [--seeds 0-40] [--actions 40] \\
         [--more-seeds 41-200 --budget 420]
 
 The seeds of --seeds always run; those of --more-seeds follow while the run has taken less than
@@ -332,7 +332,7 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--form-script", required=True, help="form_script of this machine (dev preset)")
-    parser.add_argument("--seeds", default="1-40")
+    parser.add_argument("--seeds", default="0-40", help="0 is the directed script")
     parser.add_argument("--more-seeds", default="", help="further seeds, run while within --budget")
     parser.add_argument("--budget", type=float, default=0.0, help="seconds after which no more seed starts")
     parser.add_argument("--actions", type=int, default=40)
