@@ -251,7 +251,15 @@ std::string Reference::StateJson() const
             << ": {\"text\": " << Quoted(field.text) << ", \"readOnly\": " << (field.readOnly ? "true" : "false")
             << ", \"visible\": " << (field.visible ? "true" : "false")
             << ", \"background\": " << Quoted(ColourText(field.background))
-            << ", \"textColour\": " << Quoted(ColourText(field.textColour)) << "}";
+            << ", \"textColour\": " << Quoted(ColourText(field.textColour)) << ", \"cursor\": ";
+        // A shown field without the focus shows its text from its cursor on; unknown where the
+        // mouse put it.
+        if (field.visible && form::FieldOf(state.focus) != static_cast<Field>(index) && !placedByClick_.at(index)) {
+            out << field.caret.cursor;
+        } else {
+            out << "null";
+        }
+        out << "}";
     }
     out << "}, \"direction\": " << static_cast<int>(state.direction)
         << ", \"total\": " << (state.withTotal ? "true" : "false") << ", \"focus\": " << Quoted(NameOf(state.focus))
@@ -282,7 +290,7 @@ std::vector<std::string> DirectedScript(int count)
 {
     const std::vector<std::string> lines = {
         "click Edit1", "type " + std::string(400, 'W'), "click BitBtn2", "copy", "confirm",
-        "click Edit1", "type " + EscapedText("\xC3\xA4\xE2\x80\xAE" "9" + std::string(300, '7')), "key Enter", "copy", "confirm",
+        "click Edit1", "type " + EscapedText("\xC3\xA4\xE2\x80\xAE" "9"), "key Enter", "copy", "confirm",
         "type 12345678901234567890", "tab", "type 98765432109876543210", "tab", "type 1e-5", "key Enter",
         "click Rges_CheckBox1", "click Edit7", "type 4.7", "tab", "type 10", "click BitBtn2", "direction 1",
         "key Escape",

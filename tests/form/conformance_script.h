@@ -28,7 +28,10 @@
 //   copy               Ctrl+C in the error box, nothing selected
 //
 // The state line (properties every view's test compares, and only these):
-//   {"fields": {"Edit1": {"text", "readOnly", "visible", "background", "textColour"}, ...},
+//   {"fields": {"Edit1": {"text", "readOnly", "visible", "background", "textColour", "cursor"}, ...},
+//             "cursor": where a shown field without the focus has its cursor, in characters, which
+//             decides the part of a long text it shows; null (not compared) for the focused field
+//             (see "caret"), a hidden one and one whose cursor the mouse placed (PlacedByClick)
 //    "direction": 0|1, "total": bool, "focus": "Edit1"|...|"none", "default": "BitBtn2",
 //    "caret": null | {"cursor": N|"click", "anchor": N|"click"},   the focused field's, in characters;
 //             "click": where the mouse put it, no selection
@@ -53,8 +56,7 @@ public:
     [[nodiscard]] bool BoxOpen() const { return box_.has_value(); }
     [[nodiscard]] bool Closed() const { return closed_; }
     // Whether a field's cursor stands where the mouse put it, focused or not: from a click into it
-    // until the form writes its text or caret again. Not in the state line, which carries only the
-    // focused field's caret; a view's test that also compares the other fields' cursors skips these.
+    // until the form writes its text or caret again (the state line gives such a field no cursor).
     [[nodiscard]] bool PlacedByClick(std::size_t field) const { return placedByClick_.at(field); }
 
 private:

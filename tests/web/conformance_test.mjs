@@ -84,6 +84,7 @@ const PageView = (page) => page.evaluate(() => {
     fields[input.dataset.name] = {
       text: input.value, readOnly: input.readOnly, visible: style.visibility === 'visible',
       background: style.backgroundColor, textColour: style.color,
+      cursor: characters(input.value, input.selectionDirection === 'backward' ? input.selectionStart : input.selectionEnd),
     };
   }
   let caret = null;
@@ -274,6 +275,12 @@ async function RunScripts(t, seeds, contextOptions, CheckLayout = async () => {}
         const wanted = { ...line };
         if (line.caret?.cursor === 'click' && shown.caret && shown.caret.cursor === shown.caret.anchor) {
           shown.caret = line.caret;  // the cursor where the mouse put it, nothing selected
+        }
+        for (const [name, field] of Object.entries(line.fields)) {
+          if (field.cursor === null && shown.fields[name]) {
+            // Not compared: the focused field's (the caret), a hidden one's, or one the mouse placed.
+            shown.fields[name].cursor = null;
+          }
         }
         const ordered = Object.fromEntries(Object.keys(wanted).map((key) => [key, shown[key]]));
         if (JSON.stringify(ordered) !== JSON.stringify(wanted)) {

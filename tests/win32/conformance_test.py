@@ -158,6 +158,10 @@ def differences(expected, actual, copied, ended):
                seen.get("background"))
         differ(f"{name}.textColour", resolved(field["textColour"], system) if shows_text_colour else None,
                seen.get("textColour"))
+        # Where a field without the focus has its cursor: an end of its selection (an edit control
+        # keeps the selection's ends in order, not which of them is the cursor).
+        if field["cursor"] is not None and field["cursor"] not in seen.get("selection", []):
+            lines.append(f"    {name}.cursor: form {field['cursor']!r}, window selection {seen.get('selection')!r}")
     differ("direction", expected["direction"], actual["direction"])
     differ("total", expected["total"], actual["total"])
     differ("default", expected["default"], actual["default"])

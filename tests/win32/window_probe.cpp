@@ -5,7 +5,7 @@
 // directly. Runs beside the program under wine; touches nothing, but for "run" (below), which
 // starts what the line asks for.
 //   {"window": true, "fields": {"Edit1": {"text", "readOnly", "visible", "background",
-//    "textColour"}, ...}, "direction": 0, "total": false, "focus": "Edit1", "default": "BitBtn2",
+//    "textColour", "selection": [start, end] in characters}, ...}, "direction": 0, "total": false, "focus": "Edit1", "default": "BitBtn2",
 //    "caret": {"cursor": 0, "anchor": 2} | null, "box": null | "...",
 //    "system": {"window": "#ffffff", "windowText": "#000000", "buttonFace": "#c0c0c0"}}
 //   {"window": false}   while there is no main window
@@ -306,7 +306,9 @@ std::string Describe()
             fields += (fields.empty() ? "" : ", ") + std::string("\"") + std::string(layout.name) +
                       "\": {\"text\": " + Quoted(text) + ", \"readOnly\": " + Bool(readOnly) +
                       ", \"visible\": " + Bool(visible) + ", \"background\": " + ColourOrNull(looks.background) +
-                      ", \"textColour\": " + ColourOrNull(looks.text) + "}";
+                      ", \"textColour\": " + ColourOrNull(looks.text) + ", \"selection\": [" +
+                      std::to_string(korvalin::win32::CharactersIn(text, start)) + ", " +
+                      std::to_string(korvalin::win32::CharactersIn(text, end)) + "]}";
         } else if (layout.kind == ControlKind::Button) {
             if ((GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
                 defaultButton += (defaultButton.empty() ? "" : ",") + std::string(layout.name);
