@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +30,7 @@
 //   {"fields": {"Edit1": {"text", "readOnly", "visible", "background", "textColour", "cursor"}, ...},
 //             "cursor": where a shown field without the focus has its cursor, in characters, which
 //             decides the part of a long text it shows; null (not compared) for the focused field
-//             (see "caret"), a hidden one and one whose cursor the mouse placed (PlacedByClick)
+//             (see "caret"), a hidden one and one whose cursor the mouse placed
 //    "direction": 0|1, "total": bool, "focus": "Edit1"|...|"none", "default": "BitBtn2",
 //    "caret": null | {"cursor": N|"click", "anchor": N|"click"},   the focused field's, in characters;
 //             "click": where the mouse put it, no selection
@@ -55,9 +54,6 @@ public:
     [[nodiscard]] const form::WindowState& State() const { return store_.State(); }
     [[nodiscard]] bool BoxOpen() const { return box_.has_value(); }
     [[nodiscard]] bool Closed() const { return closed_; }
-    // Whether a field's cursor stands where the mouse put it, focused or not: from a click into it
-    // until the form writes its text or caret again (the state line gives such a field no cursor).
-    [[nodiscard]] bool PlacedByClick(std::size_t field) const { return placedByClick_.at(field); }
 
 private:
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
@@ -69,6 +65,8 @@ private:
     std::optional<std::string> copied_;
     bool closed_ = false;
     bool caretByClick_ = false;  // the focused field's cursor stands where the mouse put it
+    // Per field, focused or not: its cursor stands where the mouse put it, from a click into it until
+    // the form writes its text or caret again (the state line gives such a field no cursor).
     std::array<bool, kFieldCount> placedByClick_{};
 };
 

@@ -72,6 +72,14 @@ function WatchWindowFocus() {
 // What the page shows, read from the document, with the names and units of the state line.
 const PageView = (page) => page.evaluate(() => {
   const characters = (text, units) => [...text.slice(0, units)].length;
+  // A field's cursor and the other end of its selection: the cursor is the end it was drawn to.
+  const CaretOf = (input) => {
+    const backward = input.selectionDirection === 'backward';
+    return {
+      cursor: characters(input.value, backward ? input.selectionStart : input.selectionEnd),
+      anchor: characters(input.value, backward ? input.selectionEnd : input.selectionStart),
+    };
+  };
   const root = document.getElementById('window');
   const dialog = document.getElementById('error-box');
   const ended = !document.getElementById('ended').hidden;
@@ -84,15 +92,12 @@ const PageView = (page) => page.evaluate(() => {
     fields[input.dataset.name] = {
       text: input.value, readOnly: input.readOnly, visible: style.visibility === 'visible',
       background: style.backgroundColor, textColour: style.color,
-      cursor: characters(input.value, input.selectionDirection === 'backward' ? input.selectionStart : input.selectionEnd),
+      cursor: CaretOf(input).cursor,
     };
   }
   let caret = null;
   if (focused?.dataset?.field !== undefined) {
-    const backward = focused.selectionDirection === 'backward';
-    const cursor = backward ? focused.selectionStart : focused.selectionEnd;
-    const anchor = backward ? focused.selectionEnd : focused.selectionStart;
-    caret = { cursor: characters(focused.value, cursor), anchor: characters(focused.value, anchor) };
+    caret = CaretOf(focused);
   }
   const quoted = document.getElementById('error-quoted');
   const text = (id) => document.getElementById(id).textContent;

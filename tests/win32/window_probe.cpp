@@ -5,7 +5,8 @@
 // directly. Runs beside the program under wine; touches nothing, but for "run" (below), which
 // starts what the line asks for.
 //   {"window": true, "fields": {"Edit1": {"text", "readOnly", "visible", "background",
-//    "textColour", "selection": [start, end] in characters}, ...}, "direction": 0, "total": false, "focus": "Edit1", "default": "BitBtn2",
+//    "textColour", "selection": [start, end] in characters}, ...}, "direction": 0, "total": false,
+//    "focus": "Edit1", "default": "BitBtn2",
 //    "caret": {"cursor": 0, "anchor": 2} | null, "box": null | "...",
 //    "system": {"window": "#ffffff", "windowText": "#000000", "buttonFace": "#c0c0c0"}}
 //   {"window": false}   while there is no main window
