@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -98,6 +99,9 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
+        // The button's word is the window's own, not Qt's translation of its standard button.
+        button(QMessageBox::Ok)->setText(QString::fromUtf8(form::kErrorBoxButton.data(),
+                                                           static_cast<qsizetype>(form::kErrorBoxButton.size())));
         // The message box's own label can neither wrap inside a word nor shorten; the message
         // text takes its place. text() still gives the whole message.
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));

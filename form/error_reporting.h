@@ -51,6 +51,9 @@ inline constexpr std::size_t kShownQuoteCharacters = 300;
 std::string ShortenedInMiddle(std::string_view text, std::size_t kept);
 
 // An error box's content in every view.
+// The error box's one button, which closes it.
+inline constexpr std::string_view kErrorBoxButton = "OK";
+
 struct ErrorBoxContent {
     std::string message;  // ErrorBoxText of the error: what Ctrl+C copies, whole
     MessageParts shown;   // what the box shows: split at the quote, the quote at most

@@ -296,7 +296,7 @@ public:
         SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(fieldMargin, fieldMargin));
         SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
         SetWindowTextW(edit_, text_.c_str());
-        ok_ = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+        ok_ = CreateWindowExW(0, L"BUTTON", Wide(form::kErrorBoxButton).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                               (width - buttonWidth) / 2, height - margin - buttonHeight, buttonWidth, buttonHeight,
                               window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
         SendMessageW(ok_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

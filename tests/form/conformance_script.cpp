@@ -116,7 +116,8 @@ std::string EscapedText(std::string_view text)
     return escaped;
 }
 
-Reference::Reference(char separator) : store_(form::StartState(separator), *this, *this)
+Reference::Reference(char separator, std::string_view program)
+    : store_(form::StartState(separator), *this, *this), title_(form::ApplicationTitle(program))
 {
     store_.Dispatch(form::Activate{});
 }
@@ -148,7 +149,7 @@ bool Reference::Run(std::string_view line)
     if (box_) {
         // The box is modal: only its own keys reach anything.
         if (verb == "copy") {
-            copied_ = form::CopiedFromErrorBox(form::ErrorBoxFor(*box_), 0, 0);
+            clipboard_ = form::CopiedFromErrorBox(form::ErrorBoxFor(*box_), 0, 0);
             return true;
         }
         if (verb == "confirm") {
@@ -227,12 +228,15 @@ bool Reference::Run(std::string_view line)
             return false;
         }
     }
-    if (verb == "type") {
+    if (verb == "type" || (verb == "paste" && !rest.empty())) {
         const auto field = form::FieldOf(state.focus);
         if (!field || state.field(*field).readOnly) {
             return false;
         }
         const std::string text = UnescapedText(rest);
+        if (verb == "paste") {
+            clipboard_ = text;
+        }
         store_.Dispatch(form::EditText{*field, text, form::CharacterCount(text)});
         caretByClick_ = false;
         return true;
@@ -274,30 +278,62 @@ std::string Reference::StateJson() const
     } else {
         out << "null";
     }
-    out << ", \"box\": " << (box_ ? Quoted(form::ShownText(form::ErrorBoxFor(*box_))) : "null")
-        << ", \"copied\": " << (copied_ ? Quoted(*copied_) : "null")
+    out << ", \"texts\": {";
+    const char* comma = "";
+    for (const form::ControlLayout& layout : form::kControls) {
+        if (!layout.text.empty() && layout.kind != form::ControlKind::Edit) {
+            out << comma << Quoted(layout.name) << ": " << Quoted(layout.text);
+            comma = ", ";
+        }
+    }
+    for (std::size_t item = 0; item < form::kDirectionItems.size(); ++item) {
+        out << ", \"item" << item << "\": " << Quoted(form::kDirectionItems.at(item));
+    }
+    out << "}, \"box\": ";
+    if (box_) {
+        out << "{\"title\": " << Quoted(title_) << ", \"text\": " << Quoted(form::ShownText(form::ErrorBoxFor(*box_)))
+            << ", \"button\": " << Quoted(form::kErrorBoxButton) << "}";
+    } else {
+        out << "null";
+    }
+    out
+        << ", \"clipboard\": " << (clipboard_ ? Quoted(*clipboard_) : "null")
         << ", \"closed\": " << (closed_ ? "true" : "false") << "}";
     return out.str();
 }
 
 namespace {
 
-// Seed 0: what a random script meets only by luck, in a few actions. A long text that fails is
-// shortened in the middle of the box's quote, and Ctrl+C copies the whole message; a text with a
-// right-to-left override stays inside its quote; a calculation writes results, whose first digits
-// the fields show; the total option with its own fields; the other direction; Escape.
-std::vector<std::string> DirectedScript(int count)
+// The directed scripts: what a random script meets only by luck, in a few actions.
+// Seed 0: a long text that fails is shortened in the middle of the box's quote, and Ctrl+C copies
+// the whole message; a text with a right-to-left override stays inside its quote; a calculation
+// writes results, whose first digits the fields show; Escape empties filled fields; pasted texts
+// count as typed ones; the total option with its own fields; the other direction.
+// Seed 1, read with ",": "2,5" is a number, "1.5" is refused, results are written with a point.
+const std::vector<std::string>& DirectedLines(std::uint32_t seed)
 {
-    const std::vector<std::string> lines = {
+    static const std::vector<std::string> kPoint = {
         "click Edit1", "type " + std::string(400, 'W'), "click BitBtn2", "copy", "confirm",
         "click Edit1", "type " + EscapedText("\xC3\xA4\xE2\x80\xAE" "9"), "key Enter", "copy", "confirm",
         "type 12345678901234567890", "tab", "type 98765432109876543210", "tab", "type 1e-5", "key Enter",
-        "click Rges_CheckBox1", "click Edit7", "type 4.7", "tab", "type 10", "click BitBtn2", "direction 1",
+        "key Escape", "click Edit1", "paste 40", "tab", "paste 60", "tab", "type 20", "key Enter",
+        "click Rges_CheckBox1", "click Edit7", "type 4.7", "tab", "paste 10", "click BitBtn2", "direction 1",
+        "paste 20", "tab", "paste 10", "tab", "type 5", "key Enter", "key Escape",
+    };
+    static const std::vector<std::string> kComma = {
+        "click Edit1", "type 2,5", "key Enter", "click Edit2", "paste 1.5", "key Enter", "confirm",
+        "type 4,7", "key Enter", "click Rges_CheckBox1", "click Edit7", "paste 0,5", "tab", "type 1,5",
+        "key Enter", "direction 1", "paste 6,6666666667", "tab", "type 2,5", "tab", "type 1e3", "key Enter",
         "key Escape",
     };
-    Reference reference('.');
+    return seed == 0 ? kPoint : kComma;
+}
+
+std::vector<std::string> DirectedScript(std::uint32_t seed, int count)
+{
+    Reference reference(SeparatorOf(seed));
     std::vector<std::string> script;
-    for (const std::string& line : lines) {
+    for (const std::string& line : DirectedLines(seed)) {
         if (static_cast<int>(script.size()) == count) {
             break;
         }
@@ -311,10 +347,15 @@ std::vector<std::string> DirectedScript(int count)
 
 }  // namespace
 
+char SeparatorOf(std::uint32_t seed)
+{
+    return seed == 1 || (seed >= 2 && seed % 3 == 2) ? ',' : '.';
+}
+
 std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
 {
-    if (seed == 0) {
-        return DirectedScript(count);
+    if (seed <= 1) {
+        return DirectedScript(seed, count);
     }
     std::mt19937 random(seed);
     const auto pick = [&random](int range) { return std::uniform_int_distribution<int>(0, range - 1)(random); };
@@ -322,7 +363,7 @@ std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
         "40", "60", "20", "2,5", "1.5", "abc", "", "-3", "0", "1e3", "10", "4,7", "7", " 8 ", "1e400", "0,0", "1e-5",
         "12345678901234567890", "\xC3\xA4\xE2\x80\xAE" "9",  // a letter and a right-to-left override
     };
-    Reference reference('.');
+    Reference reference(SeparatorOf(seed));
     std::vector<std::string> script;
     int attempts = 0;
     while (static_cast<int>(script.size()) < count && !reference.Closed() && attempts < count * 100) {
@@ -331,17 +372,19 @@ std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
         if (reference.BoxOpen()) {
             line = pick(3) == 0 ? "copy" : "confirm";
         } else {
-            switch (pick(12)) {
+            switch (pick(13)) {
             case 0:
             case 1:
-            case 2: {
+            case 2:
+            case 12: {
                 std::string text;
                 if (pick(10) == 0) {
                     text = std::string(static_cast<std::size_t>(300 + pick(1800)), pick(2) == 0 ? '7' : 'W');
                 } else {
                     text = kTexts.at(static_cast<std::size_t>(pick(static_cast<int>(kTexts.size()))));
                 }
-                line = "type " + EscapedText(text);
+                // A quarter of the texts pasted; the clipboard never empty.
+                line = (pick(4) == 0 && !text.empty() ? "paste " : "type ") + EscapedText(text);
                 break;
             }
             case 3: {

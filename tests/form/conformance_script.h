@@ -21,8 +21,11 @@
 //   tab | backtab      Tab or Shift+Tab
 //   key KEY [MOD...]   Enter, Escape, Up, Down, Left or Right, with shift, ctrl, alt or meta held
 //   space              the space bar on the focused button, check box or direction item
-//   type TEXT          the focused field's whole text replaced by TEXT (select all, then type or
-//                      paste); only where the field takes text
+//   type TEXT          the focused field's whole text replaced by TEXT (select all, then type);
+//                      only where the field takes text
+//   paste TEXT         the same by the clipboard: TEXT (never empty) put on it, the field's text
+//                      selected, then pasted by the view's own paths (Ctrl+V, Shift+Insert, the
+//                      context menu, the browser's paste)
 //   confirm            the error box closed with its OK button
 //   copy               Ctrl+C in the error box, nothing selected
 //
@@ -34,14 +37,21 @@
 //    "direction": 0|1, "total": bool, "focus": "Edit1"|...|"none", "default": "BitBtn2",
 //    "caret": null | {"cursor": N|"click", "anchor": N|"click"},   the focused field's, in characters;
 //             "click": where the mouse put it, no selection
-//    "box": null | the box's shown text (form::ShownText, the quote between its isolate marks),
-//    "copied": null | what the last "copy" put on the clipboard, "closed": bool}
+//    "texts": {"Label1": "Rd1=", "item0": ..., "BitBtn1": "S&chließen", ...}, every text the window
+//             shows besides the fields': labels, the direction items, the group box, the check box
+//             and the buttons ("&" before a button's access key),
+//    "box": null | {"title": the program's title, "text": the box's shown text (form::ShownText,
+//             the quote between its isolate marks), "button": its button's text},
+//    "clipboard": null | what the last "copy" or "paste" put on the clipboard, "closed": bool}
 // Colours are "#rrggbb", or "window", "windowText", "buttonFace" for the desktop's own.
 namespace korvalin::conformance {
 
 class Reference final : private form::WindowView, private form::ErrorReporter {
 public:
-    explicit Reference(char separator);
+    // A window started with `separator` as the user's decimal separator, by a program whose
+    // executable (or, on the page, whose name) is `program`, which titles the error box.
+    explicit Reference(char separator, std::string_view program = kProgram);
+    static constexpr std::string_view kProgram = "korvalin";
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
@@ -61,8 +71,9 @@ private:
     void Report(const std::string& message) override { box_ = message; }
 
     form::Store store_;
+    std::string title_;
     std::optional<std::string> box_;
-    std::optional<std::string> copied_;
+    std::optional<std::string> clipboard_;
     bool closed_ = false;
     bool caretByClick_ = false;  // the focused field's cursor stands where the mouse put it
     // Per field, focused or not: its cursor stands where the mouse put it, from a click into it until
@@ -70,13 +81,21 @@ private:
     std::array<bool, kFieldCount> placedByClick_{};
 };
 
+// The decimal separator a seed's script is made for, which the view's test starts the window with
+// through the view's own way of learning the user's (a German locale, language or regional
+// settings for ","): "." for seed 0, "," for seed 1 and every third seed from 2 on.
+char SeparatorOf(std::uint32_t seed);
+
 // A script of `count` actions that a user could do one after the other, the same for the same
-// seed on every machine: typing good, bad, long and comma texts, clicks, Tab, Enter and Escape with
-// and without modifiers, the arrows in the direction selector, the space bar, the total option,
-// closing the error box and copying from it. "click BitBtn1" (which closes) comes rarely, and ends
-// the script. Seed 0 is no random script but a directed one, at most `count` actions of it: what
-// random scripts meet only by luck (a failing text long enough to be shortened in the box, copied
-// by Ctrl+C; a right-to-left override; results; the total option; Escape).
+// seed on every machine, for a window reading numbers with SeparatorOf(seed): typing and pasting
+// good, bad, long and comma texts, clicks, Tab, Enter and Escape with and without modifiers, the
+// arrows in the direction selector, the space bar, the total option, closing the error box and
+// copying from it. "click BitBtn1" (which closes) comes rarely, and ends the script.
+// Seeds 0 and 1 are no random scripts but directed ones, at most `count` actions of each: what
+// random scripts meet only by luck. Seed 0: a failing text long enough to be shortened in the box,
+// copied by Ctrl+C; a right-to-left override; a paste; results; Escape on filled fields; the total
+// option; the other direction. Seed 1, with ",": "2,5" read, "1.5" refused, results written with
+// a point.
 std::vector<std::string> GenerateScript(std::uint32_t seed, int count);
 
 // TEXT of a "type" line as typed, and back.

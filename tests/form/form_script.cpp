@@ -3,8 +3,10 @@
 // every action one JSON line on stdout with what the window must show. A view's test runs the same
 // actions on the real window and compares what it shows with these lines.
 //
-//   form_script SEPARATOR              (the decimal separator the window reads numbers with, e.g. ",")
+//   form_script SEPARATOR [PROGRAM]    (the decimal separator the window reads numbers with, e.g. ",";
+//                                      the program's executable or name, which titles the error box)
 //   form_script --generate SEED COUNT  a script of COUNT actions, the same for a seed everywhere
+//   form_script --separator SEED       the separator the seed's script is made for: "." or ","
 //
 // Besides the actions, the line "layout" prints where the controls stand (window coordinates, 96
 // dpi), and prints no state.
@@ -65,11 +67,16 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (argc != 2 || std::string(argv[1]).size() != 1) {
-        std::cerr << "usage: form_script SEPARATOR | form_script --generate SEED COUNT\n";
+    if (argc == 3 && std::string(argv[1]) == "--separator") {
+        std::cout << korvalin::conformance::SeparatorOf(static_cast<std::uint32_t>(std::stoul(argv[2]))) << "\n";
+        return 0;
+    }
+    if ((argc != 2 && argc != 3) || std::string(argv[1]).size() != 1) {
+        std::cerr << "usage: form_script SEPARATOR [PROGRAM] | form_script --generate SEED COUNT | "
+                     "form_script --separator SEED\n";
         return 2;
     }
-    korvalin::conformance::Reference reference(argv[1][0]);
+    korvalin::conformance::Reference reference(argv[1][0], argc == 3 ? argv[2] : korvalin::conformance::Reference::kProgram);
     std::cout << reference.StateJson() << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

@@ -3,14 +3,17 @@
 // and mouse events, and to the form's reference as the events the desktop's controls make of it.
 // After every action the window must show the reference's state line, property by property:
 // every field's text, read-only flag, visibility and colours, the direction, the check box, the
-// focus, the default button, the focused field's cursor and selection, the real error box's text
-// and what Ctrl+C in it put on the clipboard, and whether the window is closed; and where every
-// other shown field's cursor stands, which decides what part of a long text it shows. A window
-// that decides anything itself differs somewhere.
+// focus, the default button, the focused field's cursor and selection, every label's, item's and
+// button's text, the real error box's title, text and button and what Ctrl+C in it put on the
+// clipboard, and whether the window is closed; and where every other shown field's cursor stands,
+// which decides what part of a long text it shows. Pastes go by Ctrl+V, Shift+Insert and the
+// field's context menu; scripts made for "," start the window in a German locale. A window that
+// decides anything itself differs somewhere.
 //
 // KORVALIN_CONFORMANCE_SEED=N runs only that seed, as a failure names it;
 // KORVALIN_CONFORMANCE_SCRIPT=FILE runs the actions in FILE instead (one a line, as
-// `form_script --generate SEED COUNT` prints them, or as another view's test reported them).
+// `form_script --generate SEED COUNT` prints them, or as another view's test reported them), read
+// with the separator KORVALIN_CONFORMANCE_SEPARATOR (default ".").
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,10 +23,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +71,21 @@ QString Resolved(const QString& colour)
         return palette.color(QPalette::Button).name();
     }
     return colour;
+}
+
+// The text a label, button, check box or group box shows ("&" before a button's access key).
+QString ShownCaption(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        return group->title();
+    }
+    return QStringLiteral("(no text: %1)").arg(QString::fromLatin1(widget->metaObject()->className()));
 }
 
 // The error box on the screen, if one is shown.
@@ -156,10 +178,23 @@ public:
                 caret = QJsonObject{{"cursor", Characters(text, cursor)}, {"anchor", Characters(text, anchor)}};
             }
         }
+        QJsonObject texts;
+        for (const form::ControlLayout& layout : form::kControls) {
+            if (!layout.text.empty() && layout.kind != form::ControlKind::Edit) {
+                const QString name = QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size()));
+                texts.insert(name, ShownCaption(window_.control(name.toLatin1().constData())));
+            }
+        }
+        for (int index = 0; index < 2; ++index) {
+            texts.insert(QStringLiteral("item%1").arg(index), Item(index)->text());
+        }
         QJsonValue box = QJsonValue::Null;
         if (QMessageBox* shown = ShownBox()) {
             auto* view = shown->findChild<QTextEdit*>();
-            box = view != nullptr ? view->toPlainText() : shown->text();
+            const QList<QAbstractButton*> buttons = shown->buttons();
+            box = QJsonObject{{"title", shown->windowTitle()},
+                              {"text", view != nullptr ? view->toPlainText() : shown->text()},
+                              {"button", buttons.size() == 1 ? buttons.front()->text() : QStringLiteral("(%1 buttons)").arg(buttons.size())}};
         }
         const QString clipboard = QApplication::clipboard()->text();
         return {{"fields", fields},
@@ -168,8 +203,9 @@ public:
                 {"focus", QString::fromStdString(NameOf(Focused(), state))},
                 {"default", defaults.isEmpty() ? QStringLiteral("none") : defaults.join(QLatin1Char('+'))},
                 {"caret", caret},
+                {"texts", texts},
                 {"box", box},
-                {"copied", clipboard.isEmpty() ? QJsonValue::Null : QJsonValue(clipboard)},
+                {"clipboard", clipboard.isEmpty() ? QJsonValue::Null : QJsonValue(clipboard)},
                 {"closed", !window_.form.isVisible()}};
     }
 
@@ -206,7 +242,7 @@ public:
                 .toStdString();
         };
         // In the order of the state line, so that the first difference named is the first cause.
-        const QStringList keys = {"fields", "direction", "total", "focus", "default", "caret", "box", "copied", "closed"};
+        const QStringList keys = {"fields", "direction", "total", "focus", "default", "caret", "texts", "box", "clipboard", "closed"};
         if (QStringList sorted = keys; sorted.sort(), sorted != expected.keys()) {
             return "the state line has other properties: " + line;
         }
@@ -234,7 +270,8 @@ public:
     }
 
     // An action of the script, as a user does it with keyboard and mouse (box actions: Act).
-    void Do(const std::string& line) const
+    // `ordinal` (the action's place in its script) picks one of the desktop's ways to paste.
+    void Do(const std::string& line, std::size_t ordinal) const
     {
         const auto space = line.find(' ');
         const std::string verb = line.substr(0, space);
@@ -274,7 +311,51 @@ public:
                 const Qt::Key key = character < 0x80 ? QTest::asciiToKey(static_cast<char>(character)) : Qt::Key_unknown;
                 QTest::sendKeyEvent(QTest::Click, focused, key, typed, Qt::NoModifier);
             }
+        } else if (verb == "paste") {
+            QApplication::clipboard()->setText(QString::fromStdString(conformance::UnescapedText(rest)));
+            QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+            switch (ordinal % 3) {
+            case 0:
+                QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case 1:
+                QTest::keyClick(focused, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            default:
+                PasteFromContextMenu(focused);
+                break;
+            }
         }
+    }
+
+    // The field's context menu, as the menu key or a right click opens it, and a click on its
+    // paste item.
+    static void PasteFromContextMenu(QWidget* field)
+    {
+        const QPoint middle = field->rect().center();
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, middle, field->mapToGlobal(middle));
+        QApplication::sendEvent(field, &open);
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&menu] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr && menu->isVisible();
+            })) {
+            return;  // no menu, so nothing pasted, which the state line tells
+        }
+        // Qt 6.4 names the menu's actions only by their texts, which end in their shortcut.
+        const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String("edit-paste") ||
+                action->text().endsWith(QLatin1Char('\t') + pasteKeys)) {
+                paste = action;
+            }
+        }
+        if (paste == nullptr || !paste->isEnabled()) {
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     }
 
     // An action in the error box: Ctrl+C (on a clipboard emptied first, so that a Ctrl+C that
@@ -340,13 +421,18 @@ struct Totals {
 };
 
 // Runs one script; the first difference with the script up to it, or an empty text.
-std::string RunScript(const std::vector<std::string>& script, const std::string& name, Totals& totals)
+// The window reads the user's decimal separator from the locale when it starts, as the program
+// does: the script's separator, a German locale for ",".
+std::string RunScript(const std::vector<std::string>& script, char separator, const std::string& name, Totals& totals)
 {
-    korvalin::app::MessageBoxReporter errorBox(QStringLiteral("korvalin"));
+    qputenv("LC_ALL", separator == ',' ? "de_DE.UTF-8" : "C.UTF-8");
+    korvalin::app::MessageBoxReporter errorBox(
+        QString::fromStdString(form::ApplicationTitle(conformance::Reference::kProgram)));
     QApplication::clipboard()->clear();
     WindowFixture fixture(&errorBox);
+    qunsetenv("LC_ALL");
     ShownWindow window(fixture);
-    conformance::Reference reference('.');
+    conformance::Reference reference(separator);
     std::string done;
     std::string difference = window.Difference(reference);
     const auto step = [&](std::size_t index) {
@@ -364,7 +450,7 @@ std::string RunScript(const std::vector<std::string>& script, const std::string&
         // the box are done and checked from inside it.
         const bool opensBox = reference.BoxOpen();
         totals.boxes += opensBox ? 1 : 0;
-        const std::string failure = WithBoxes([&] { window.Do(script.at(index)); }, opensBox, [&](QMessageBox* box) {
+        const std::string failure = WithBoxes([&] { window.Do(script.at(index), index); }, opensBox, [&](QMessageBox* box) {
             // The guard can meet the box before the platform has given it the keyboard (its
             // window counts as active while the main window is, so qWaitForWindowActive passes).
             difference = QTest::qWaitFor([box] { return box->isActiveWindow(); })
@@ -427,7 +513,8 @@ private slots:
                     script.push_back(line.toStdString());
                 }
             }
-            const std::string failure = RunScript(script, path.toStdString(), totals);
+            const char separator = qEnvironmentVariable("KORVALIN_CONFORMANCE_SEPARATOR", QStringLiteral(".")).front().toLatin1();
+            const std::string failure = RunScript(script, separator, path.toStdString(), totals);
             QVERIFY2(failure.empty(), failure.c_str());
             return;
         }
@@ -441,7 +528,7 @@ private slots:
         }
         for (const std::uint32_t seed : seeds) {
             const std::string failure = RunScript(conformance::GenerateScript(seed, kActionsPerScript),
-                                                  "seed " + std::to_string(seed), totals);
+                                                  conformance::SeparatorOf(seed), "seed " + std::to_string(seed), totals);
             QVERIFY2(failure.empty(), failure.c_str());
         }
         qInfo("%zu scripts, %d actions, %d error boxes", seeds.size(), totals.actions, totals.boxes);

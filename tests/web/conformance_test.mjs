@@ -4,8 +4,10 @@
 // presses, mouse clicks at the controls' places), and after each the page's properties are read
 // from the document and compared with the line: every field's text, read-only, visible, background
 // and text colour (as the browser computes them); the direction; the check box; the focus; the
-// default button; the focused field's cursor and selection; the real error box's shown text; what
-// Ctrl+C in it really put on the clipboard; the program closed.
+// default button; the focused field's cursor and selection; every label's, item's and button's text;
+// the real error box's title, shown text and button; what Ctrl+C in it really put on the clipboard;
+// the program closed. Pastes go through the clipboard with Ctrl+V or Shift+Insert; a script made
+// for "," runs in a German browser.
 // The same scripts run once more on a phone (360 x 740, touch), where the page lays the window out
 // in one column: the same events, the same state, only drawn otherwise.
 //   node --test conformance_test.mjs   (KORVALIN_CONFORMANCE_SEEDS=40 or =7,8; KORVALIN_CONFORMANCE_ACTIONS=40;
@@ -25,10 +27,11 @@ const SeedsOf = (setting) => (setting.includes(',')
 const SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_SEEDS ?? '40');
 const PHONE_SEEDS = SeedsOf(process.env.KORVALIN_CONFORMANCE_PHONE_SEEDS ?? '10');
 const ACTIONS = Number(process.env.KORVALIN_CONFORMANCE_ACTIONS ?? 40);
-// The separator the scripts are made for (form_script --generate), which the page learns from its
-// language.
-const LOCALE = 'en-US';
+// Each script is made for a separator (form_script --separator SEED), which the page learns from
+// the browser's language; the error box is titled with the page's program name.
+const LOCALES = { '.': 'en-US', ',': 'de-DE' };
 const SEPARATOR = '.';
+const PROGRAM = 'Korvalin';
 
 // form_script, under a deadline of its own.
 function FormScript(args, input = '') {
@@ -101,6 +104,21 @@ const PageView = (page) => page.evaluate(() => {
   }
   const quoted = document.getElementById('error-quoted');
   const text = (id) => document.getElementById(id).textContent;
+  // What a control says, "&" before an underlined access key.
+  const Caption = (element) => [...element.childNodes].map((node) => {
+    if (node.nodeType === Node.TEXT_NODE) return node.textContent;
+    if (node.nodeType !== Node.ELEMENT_NODE || node.matches('svg, input')) return '';
+    return (node.tagName === 'U' ? '&' : '') + Caption(node);
+  }).join('');
+  const texts = {};
+  for (const element of root.querySelectorAll('.control[data-name]')) {
+    if (element.matches('.label, .button, .checkbox')) {
+      texts[element.dataset.name] = Caption(element);
+    } else if (element.matches('.groupbox')) {
+      texts[element.dataset.name] = Caption(element.querySelector('.groupbox-caption'));
+    }
+  }
+  root.querySelectorAll('.radiogroup > label').forEach((item, index) => { texts[`item${index}`] = Caption(item); });
   const radio = root.querySelector('input[type="radio"]:checked');
   return {
     fields,
@@ -109,8 +127,13 @@ const PageView = (page) => page.evaluate(() => {
     focus: focused?.dataset?.name ?? 'none',
     default: [...root.querySelectorAll('.button.default')].map((button) => button.dataset.name).join(',') || 'none',
     caret,
+    texts,
     box: dialog.open
-      ? text('error-before') + (quoted.hidden ? '' : `\u2068${quoted.textContent}\u2069`) + text('error-after')
+      ? {
+        title: text('error-title'),
+        text: text('error-before') + (quoted.hidden ? '' : `\u2068${quoted.textContent}\u2069`) + text('error-after'),
+        button: text('error-ok'),
+      }
       : null,
     closed: ended,
   };
@@ -168,9 +191,9 @@ let Middle = DesktopMiddle;
 const KEYS = { Enter: 'Enter', Escape: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight' };
 const MODIFIERS = { shift: 'Shift', ctrl: 'Control', alt: 'Alt', meta: 'Meta' };
 
-// One action of the script, done as the user does it. Returns what Ctrl+C put on the clipboard
-// for "copy".
-async function Act(page, line) {
+// One action of the script, done as the user does it. Returns what the clipboard holds after
+// "copy" and "paste". `ordinal`, the action's place in its script, picks Ctrl+V or Shift+Insert to paste.
+async function Act(page, line, ordinal) {
   const [verb, ...words] = line.split(' ');
   const rest = line.slice(verb.length + 1);
   switch (verb) {
@@ -208,6 +231,11 @@ async function Act(page, line) {
       }
       return;
     }
+    case 'paste':
+      await page.evaluate((text) => navigator.clipboard.writeText(text), Unescaped(rest));
+      await page.keyboard.press('Control+A');
+      await page.keyboard.press(ordinal % 2 === 0 ? 'Control+V' : 'Shift+Insert');
+      return page.evaluate(() => navigator.clipboard.readText());
     case 'confirm': {
       const box = await page.locator('#error-ok').boundingBox();
       await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
@@ -251,9 +279,10 @@ async function RunScripts(t, seeds, contextOptions, CheckLayout = async () => {}
   for (const seed of seeds) {
     await t.test(`seed ${seed}`, async (t) => {
       const script = FormScript(['--generate', String(seed), String(ACTIONS)]);
-      const expected = FormScript([SEPARATOR], script.map((line) => line + '\n').join('')).map((line) => JSON.parse(line));
+      const [separator] = FormScript(['--separator', String(seed)]);
+      const expected = FormScript([separator, PROGRAM], script.map((line) => line + '\n').join('')).map((line) => JSON.parse(line));
       const opened = await OpenPage(served.browser, served.server.url, {
-        locale: LOCALE, permissions: ['clipboard-read', 'clipboard-write'], ...contextOptions,
+        locale: LOCALES[separator], permissions: ['clipboard-read', 'clipboard-write'], ...contextOptions,
       });
       t.after(async () => {
         await opened.context.close();
@@ -264,18 +293,18 @@ async function RunScripts(t, seeds, contextOptions, CheckLayout = async () => {}
       // focus must be.
       await page.evaluate(WatchWindowFocus);
       await CheckLayout(page);
-      let copied = null;
+      let clipboard = null;
       for (let step = 0; step < expected.length; step++) {
         if (step > 0) {
-          const result = await Act(page, script[step - 1]);
-          if (script[step - 1] === 'copy') {
-            copied = result;
+          const result = await Act(page, script[step - 1], step - 1);
+          if (result !== undefined) {
+            clipboard = result;
           }
           actions++;
         }
         // Whatever the page left for later in the task queue has run.
         await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
-        const shown = { ...await PageView(page), copied };
+        const shown = { ...await PageView(page), clipboard };
         const line = await Resolved(page, expected[step], systemColours);
         const wanted = { ...line };
         if (line.caret?.cursor === 'click' && shown.caret && shown.caret.cursor === shown.caret.anchor) {

@@ -4,8 +4,11 @@
 window under wine with real input (xdotool). After every action what the window shows must equal
 the reference's line, property by property: every field's text, read-only and visible flags and
 colours, the direction, the check box, the focus, the focused field's cursor and selection, the
-default button, the error box's shown text (read back from the real box) and what Ctrl+C in the box
-put on the clipboard (read with xclip), and whether the window has closed.
+default button, every label's, item's and button's text, the error box's title, shown text and
+button (read back from the real box) and what Ctrl+C in the box put on the clipboard (read with
+xclip), and whether the window has closed. Pastes go through the clipboard and the edit control's
+Ctrl+V (its WM_PASTE); a script made for "," starts the window in a German locale, from which wine
+gives it the regional settings.
 
     conformance_test.py --wine-run scripts/wine-run.sh --prefix build-windows/wine-prefix \\
         --exe build-windows/win32/korvalin.exe --probe build-windows/tests/win32/window_probe.exe \\
@@ -36,9 +39,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_test import DEADLINE, Program, centre, offer, visible_window, wait_for, xdotool  # noqa: E402
 
-# The scripts are made with the reference's decimal point; the window reads numbers the same way in
-# this locale.
-LOCALE = "C.UTF-8"
+# The locale the window starts in for a script's separator (form_script --separator SEED).
+LOCALES = {".": "C.UTF-8", ",": "de_DE.UTF-8"}
 SEPARATOR = "."
 # Longer texts, and any beyond printable ASCII, are pasted: xdotool types 25 characters a second
 # and cannot type characters beyond the keyboard's reliably under wine.
@@ -74,14 +76,17 @@ def unescaped(text):
 
 
 def script_of(form_script, seed, count):
+    """The seed's script and the separator it is made for."""
     result = subprocess.run([form_script, "--generate", str(seed), str(count)], capture_output=True, text=True,
                             encoding="utf-8", check=True, timeout=60)
-    return result.stdout.splitlines()
+    separator = subprocess.run([form_script, "--separator", str(seed)], capture_output=True, text=True,
+                               encoding="utf-8", check=True, timeout=60)
+    return result.stdout.splitlines(), separator.stdout.strip()
 
 
-def reference_lines(form_script, script):
+def reference_lines(form_script, script, separator):
     """form_script's state lines: the start, then one after each action."""
-    result = subprocess.run([form_script, SEPARATOR], input="".join(line + "\n" for line in script),
+    result = subprocess.run([form_script, separator], input="".join(line + "\n" for line in script),
                             capture_output=True, text=True, encoding="utf-8", check=True, timeout=60)
     return [json.loads(line) for line in result.stdout.splitlines()]
 
@@ -92,12 +97,12 @@ def layout_of(form_script):
     return json.loads(result.stdout.splitlines()[1])
 
 
-def with_sync_action(form_script, script):
+def with_sync_action(form_script, script, separator):
     """The script, with the error box confirmed and one Tab at its end: every action's effect is
     seen before the next action's, and the Tab, which always moves the focus, is seen only after
     the last action has been handled, so that a last action that should change nothing is checked
     too. A script that closes the window needs none."""
-    states = reference_lines(form_script, script)
+    states = reference_lines(form_script, script, separator)
     if states[-1]["closed"]:
         return script
     return script + (["confirm"] if states[-1]["box"] is not None else []) + ["tab"]
@@ -129,7 +134,7 @@ def resolved(colour, system):
     return system[colour] if colour in system else colour
 
 
-def differences(expected, actual, copied, ended):
+def differences(expected, actual, clipboard, ended):
     """The properties in which the window differs from the reference's state line."""
     lines = []
 
@@ -165,8 +170,9 @@ def differences(expected, actual, copied, ended):
     differ("direction", expected["direction"], actual["direction"])
     differ("total", expected["total"], actual["total"])
     differ("default", expected["default"], actual["default"])
+    differ("texts", expected["texts"], actual["texts"])
     differ("box", expected["box"], actual["box"])
-    differ("copied", expected["copied"], copied)
+    differ("clipboard", expected["clipboard"], clipboard)
     if box_open:
         differ("focus", "box", actual["focus"])
     else:
@@ -183,11 +189,11 @@ def differences(expected, actual, copied, ended):
 class Window:
     """korvalin.exe and what the user does to it."""
 
-    def __init__(self, options, layout):
+    def __init__(self, options, layout, separator):
         self.options = options
         self.layout = layout
-        self.program = Program(options, decimal_locale=LOCALE, wait_for_selection=False)
-        self.copied = None  # what the last Ctrl+C in the box put on the clipboard
+        self.program = Program(options, decimal_locale=LOCALES[separator], wait_for_selection=False)
+        self.clipboard = None  # what the last Ctrl+C in the box or paste put on the clipboard
         self.last_click = None
 
     def ensure_active(self, window):
@@ -209,7 +215,7 @@ class Window:
                 program.keys("Return")
                 wait_for("the error box to close", lambda: visible_window(BOX_TITLE) is None)
             else:
-                self.copied = program.copy("ctrl+c")
+                self.clipboard = program.copy("ctrl+c")
             return
         self.ensure_active(program.window)
         if verb == "click":
@@ -232,6 +238,9 @@ class Window:
                 self.ensure_active(program.window)
         elif verb == "type":
             self.type(unescaped(rest), before, probe)
+        elif verb == "paste":
+            self.clipboard = unescaped(rest)
+            self.paste(self.clipboard, before, probe)
         else:
             raise ValueError(action)
 
@@ -247,7 +256,6 @@ class Window:
         """The focused field's whole text replaced: selected with Ctrl+A, then typed over, or
         pasted."""
         program = self.program
-        field = before["focus"]
         if len(text) <= LONGEST_TYPED and all(" " <= character <= "~" for character in text):
             program.keys("ctrl+a")
             if text:
@@ -255,6 +263,13 @@ class Window:
             else:
                 program.keys("BackSpace")
             return
+        self.paste(text, before, probe)
+
+    def paste(self, text, before, probe):
+        """The focused field's whole text selected with Ctrl+A and replaced by the clipboard's with
+        Ctrl+V."""
+        program = self.program
+        field = before["focus"]
         # Wine takes a new X clipboard over in the background: paste again until the field holds
         # the text (each paste replaces the whole text, so the last one decides).
         offer(text)
@@ -277,9 +292,10 @@ class Window:
 
 
 def run_script(options, layout, seed, failed, timings):
-    script = with_sync_action(options.form_script, script_of(options.form_script, seed, options.actions))
-    states = reference_lines(options.form_script, script)
-    window = Window(options, layout)
+    generated, separator = script_of(options.form_script, seed, options.actions)
+    script = with_sync_action(options.form_script, generated, separator)
+    states = reference_lines(options.form_script, script, separator)
+    window = Window(options, layout, separator)
     probe = Probe(options)
     started = time.monotonic()
     try:
@@ -292,7 +308,7 @@ def run_script(options, layout, seed, failed, timings):
             while True:
                 ended = window.ended()
                 actual = probe.read()
-                found = differences(expected, actual, window.copied, ended)
+                found = differences(expected, actual, window.clipboard, ended)
                 if not found or time.monotonic() > end:
                     break
                 time.sleep(0.05)

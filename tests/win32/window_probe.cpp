@@ -7,7 +7,8 @@
 //   {"window": true, "fields": {"Edit1": {"text", "readOnly", "visible", "background",
 //    "textColour", "selection": [start, end] in characters}, ...}, "direction": 0, "total": false,
 //    "focus": "Edit1", "default": "BitBtn2",
-//    "caret": {"cursor": 0, "anchor": 2} | null, "box": null | "...",
+//    "caret": {"cursor": 0, "anchor": 2} | null, "texts": {"Label1": "Rd1=", "item0": ..., ...},
+//    "box": null | {"title": "...", "text": "...", "button": "OK"},
 //    "system": {"window": "#ffffff", "windowText": "#000000", "buttonFace": "#c0c0c0"}}
 //   {"window": false}   while there is no main window
 // Colours are read from the screen: a field's background from the rows below its line of text,
@@ -268,11 +269,15 @@ std::string Describe()
     int direction = -1;
     bool total = false;
     std::string focus = "\"none\"";
+    std::string texts;
     for (std::size_t index = 0; index < kControls.size(); ++index) {
         const auto& layout = kControls[index];
         HWND control = GetDlgItem(window, kFirstControlId + static_cast<int>(index));
         if (control == nullptr) {
             continue;
+        }
+        if (!layout.text.empty() && layout.kind != ControlKind::Edit) {
+            texts += (texts.empty() ? "\"" : ", \"") + std::string(layout.name) + "\": " + Quoted(TextOf(control));
         }
         if (control == thread.hwndFocus) {
             focus = "\"" + std::string(layout.name) + "\"";
@@ -323,6 +328,7 @@ std::string Describe()
         if (control == nullptr) {
             continue;
         }
+        texts += ", \"item" + std::to_string(item) + "\": " + Quoted(TextOf(control));
         if (SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) {
             direction = direction == -1 ? item : -2;  // -2: both checked
         }
@@ -334,14 +340,18 @@ std::string Describe()
     if (box != nullptr) {
         focus = "\"box\"";
         HWND edit = FindWindowExW(box, nullptr, L"EDIT", nullptr);
-        boxText = edit != nullptr ? Quoted(BoxText(edit)) : "\"\"";
+        HWND button = FindWindowExW(box, nullptr, L"BUTTON", nullptr);
+        boxText = "{\"title\": " + Quoted(TextOf(box)) + ", \"text\": " +
+                  (edit != nullptr ? Quoted(BoxText(edit)) : "null") +
+                  ", \"button\": " + (button != nullptr ? Quoted(TextOf(button)) : "null") + "}";
     }
     if (box != nullptr) {
         caret = "null";  // the window's focus and caret are in the box
     }
     return "{\"window\": true, \"fields\": {" + fields + "}, \"direction\": " + std::to_string(direction) +
            ", \"total\": " + Bool(total) + ", \"focus\": " + focus + ", \"default\": \"" +
-           (defaultButton.empty() ? "none" : defaultButton) + "\", \"caret\": " + caret + ", \"box\": " + boxText +
+           (defaultButton.empty() ? "none" : defaultButton) + "\", \"caret\": " + caret + ", \"texts\": {" + texts +
+           "}, \"box\": " + boxText +
            ", \"system\": {\"window\": \"" + ColourText(GetSysColor(COLOR_WINDOW)) + "\", \"windowText\": \"" +
            ColourText(GetSysColor(COLOR_WINDOWTEXT)) + "\", \"buttonFace\": \"" +
            ColourText(GetSysColor(COLOR_BTNFACE)) + "\"}}";
