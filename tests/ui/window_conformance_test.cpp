@@ -262,6 +262,19 @@ public:
                         }
                     }
                 }
+            } else if (expected.value(key).isObject() && shown.value(key).isObject()) {
+                // The texts and the box, by their parts.
+                const QJsonObject want = expected.value(key).toObject();
+                const QJsonObject have = shown.value(key).toObject();
+                for (const QString& part : want.keys()) {
+                    if (want.value(part) != have.value(part)) {
+                        return (key + QLatin1Char('.') + part).toStdString() + ": window " + text(have.value(part)) +
+                               ", form " + text(want.value(part));
+                    }
+                }
+                if (want.keys() != have.keys()) {
+                    return key.toStdString() + ": window " + text(shown.value(key)) + ", form " + text(expected.value(key));
+                }
             } else if (expected.value(key) != shown.value(key)) {
                 return key.toStdString() + ": window " + text(shown.value(key)) + ", form " + text(expected.value(key));
             }
