@@ -266,6 +266,11 @@ function Differences(shown, expected) {
           Compare(`${name}.${property}`, shown.fields[name]?.[property], expected.fields[name][property]);
         }
       }
+    } else if (expected[key] && shown[key] && typeof expected[key] === 'object') {
+      // The texts and the box, by their parts.
+      for (const part of new Set([...Object.keys(expected[key]), ...Object.keys(shown[key])])) {
+        Compare(`${key}.${part}`, shown[key][part], expected[key][part]);
+      }
     } else {
       Compare(key, shown[key], expected[key]);
     }
