@@ -145,10 +145,17 @@ bool HoldModifierNamed(Modifiers& modifiers, std::string_view name)
 
 bool WindowTakesKey(const WindowState& state, Key key, Modifiers modifiers)
 {
-    if (modifiers.shift || modifiers.control || modifiers.alt) {
+    if (state.errorMessage || modifiers.control || modifiers.alt) {
+        return false;
+    }
+    if (key == Key::Tab) {
+        return true;
+    }
+    if (modifiers.shift) {
         return false;
     }
     switch (key) {
+    case Key::Tab:
     case Key::Enter:
     case Key::Escape:
         return true;

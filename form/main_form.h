@@ -75,6 +75,9 @@ struct WindowState {
     // handed in again (ChangeDecimalSeparator) when the desktop's regional settings change.
     char decimalSeparator = '.';
     bool activated = false;  // the window has been activated once
+    // The message of the error box while it is open: a failed calculation opens it, the user
+    // closes it (CloseErrorBox). While it is open the window takes no input.
+    std::optional<std::string> errorMessage;
 
     [[nodiscard]] const FieldState& field(Field which) const { return fields.at(static_cast<std::size_t>(which)); }
     FieldState& field(Field which) { return fields.at(static_cast<std::size_t>(which)); }
@@ -119,8 +122,9 @@ char UserDecimalSeparator();
 // digit, "+", "-", "e", "E" or a space.
 bool IsUsableSeparator(char separator);
 
-// The keys the window may take itself, and the modifiers held with them.
-enum class Key { Enter, Escape, Up, Down, Left, Right };
+// The keys the window may take itself, and the modifiers held with them. Tab stands for Tab and,
+// with Shift, Shift+Tab.
+enum class Key { Enter, Escape, Up, Down, Left, Right, Tab };
 struct Modifiers {
     bool shift = false;
     bool control = false;
@@ -134,25 +138,25 @@ struct Modifiers {
 
 // The keys' and modifiers' names in the texts that carry events: the page's events to its module
 // and the conformance scripts.
-//   KeyNamed("Escape") -> Key::Escape     KeyNamed("Tab") -> nullopt
+//   KeyNamed("Escape") -> Key::Escape     KeyNamed("Space") -> nullopt
 //   HoldModifierNamed(modifiers, "ctrl") -> true, modifiers.control set
-inline constexpr std::array<std::pair<std::string_view, Key>, 6> kKeyNames = {{{"Enter", Key::Enter},
+inline constexpr std::array<std::pair<std::string_view, Key>, 7> kKeyNames = {{{"Enter", Key::Enter},
                                                                               {"Escape", Key::Escape},
                                                                               {"Up", Key::Up},
                                                                               {"Down", Key::Down},
                                                                               {"Left", Key::Left},
-                                                                              {"Right", Key::Right}}};
+                                                                              {"Right", Key::Right},
+                                                                              {"Tab", Key::Tab}}};
 std::optional<Key> KeyNamed(std::string_view name);
 // Sets the modifier named "shift", "ctrl", "alt" or "meta"; false (nothing set) for another word.
 bool HoldModifierNamed(Modifiers& modifiers, std::string_view name);
 
-// Whether the window takes the key in this state: Enter and Escape without Shift, Ctrl or Alt,
-// wherever the focus is; an arrow key without them while the direction selector has the focus
-// (it selects the other item, around from the last to the first, as a radio group does where the
-// window comes from). A view hands any other key on to its toolkit, so that Shift+Enter, Alt+Escape
-// and the arrows in a field keep their desktop meaning, with one exception: a button never acts
-// on Enter itself, so Shift+Enter on a focused button clicks nothing in any view. A key the
-// window takes goes to the form alone.
+// Whether the window takes the key in this state: none while the error box is open; Enter and
+// Escape without Shift, Ctrl or Alt, wherever the focus is; Tab without Ctrl or Alt (with Shift
+// backwards), through kTabOrder; an arrow key without Shift, Ctrl or Alt while the direction
+// selector has the focus (it selects the other item, around from the last to the first, as a
+// radio group does where the window comes from). What a view does with a key is DecideKey's
+// (form/update.h).
 bool WindowTakesKey(const WindowState& state, Key key, Modifiers modifiers);
 
 }  // namespace korvalin::form

@@ -76,6 +76,10 @@ public:
         return std::move(step_);
     }
 
+    // While the error box is open, the window takes no input; what comes meanwhile (a toolkit's
+    // echo of the focus leaving for the box, say) changes nothing.
+    [[nodiscard]] bool Blocked() const { return step_.state.errorMessage.has_value(); }
+
     void operator()(const Activate& /*event*/)
     {
         if (!state().activated) {
@@ -86,6 +90,9 @@ public:
 
     void operator()(const ClickButton& event)
     {
+        if (Blocked()) {
+            return;
+        }
         switch (event.button) {
         case Control::BitBtn1:
             step_.effects.close = true;
@@ -103,7 +110,7 @@ public:
 
     void operator()(const SelectDirection& event)
     {
-        if (event.direction == state().direction) {
+        if (Blocked() || event.direction == state().direction) {
             return;
         }
         // One step for the user: the old results and inputs go, the roles swap, and the focus lands
@@ -122,7 +129,7 @@ public:
 
     void operator()(const SetTotalOption& event)
     {
-        if (event.checked == state().withTotal) {
+        if (Blocked() || event.checked == state().withTotal) {
             return;
         }
         state().withTotal = event.checked;
@@ -144,7 +151,7 @@ public:
     void operator()(const EditText& event)
     {
         FieldState& field = state().field(event.field);
-        if (field.readOnly || !field.visible) {
+        if (Blocked() || field.readOnly || !field.visible) {
             return;
         }
         field.text = event.text;
@@ -154,7 +161,7 @@ public:
 
     void operator()(const MoveFocus& event)
     {
-        if (!IsShown(state(), event.control)) {
+        if (Blocked() || !IsShown(state(), event.control)) {
             return;  // the focus leaving for the error box or another window is no move within it
         }
         if (event.control == state().focus) {
@@ -180,6 +187,9 @@ public:
         case Key::Escape:
             Clear();
             break;
+        case Key::Tab:
+            Focus(state(), NextInTabOrder(state(), !event.modifiers.shift), FocusReason::Keyboard);
+            break;
         case Key::Up:
         case Key::Left:
         case Key::Down:
@@ -193,6 +203,8 @@ public:
         }
         }
     }
+
+    void operator()(const CloseErrorBox& /*event*/) { state().errorMessage.reset(); }
 
     void operator()(const ChangeDecimalSeparator& event) { state().decimalSeparator = event.separator; }
 
@@ -213,6 +225,7 @@ private:
             CalculationRun(fields, state().direction, state().withTotal, state().decimalSeparator);
             step_.effects.announcement = ResultAnnouncement(state());
         } catch (const CalcError& error) {
+            state().errorMessage = error.message();
             step_.effects.report = error.message();
         }
     }
@@ -265,6 +278,25 @@ DrawChanges ChangesBetween(const WindowState& before, const WindowState& after)
     changes.focus = before.focus != after.focus;
     changes.defaultButton = DefaultButton(before) != DefaultButton(after);
     return changes;
+}
+
+KeyDecision DecideKey(const WindowState& state, Key key, Modifiers modifiers)
+{
+    if (state.errorMessage) {
+        return {std::nullopt, true};
+    }
+    const bool taken = WindowTakesKey(state, key, modifiers);
+    const bool arrow = key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
+    const bool onButton =
+        state.focus == Control::BitBtn1 || state.focus == Control::BitBtn2 || state.focus == Control::BitBtn3;
+    const bool formsAlone = taken || key == Key::Tab || (arrow && state.focus == Control::RadioGroup1) ||
+                            (key == Key::Enter && onButton);
+    KeyDecision decision;
+    if (taken) {
+        decision.event = PressKey{key, modifiers};
+    }
+    decision.toolkitActs = !formsAlone;
+    return decision;
 }
 
 Step Update(const WindowState& state, const Event& event)

@@ -72,11 +72,19 @@ struct MoveFocus {
 };
 
 // A key the window takes (WindowTakesKey); any other changes nothing. Enter clicks the default
-// button (DefaultButton), Escape "Löschen", an arrow in the direction selector the other item.
+// button (DefaultButton), Escape "Löschen", an arrow in the direction selector the other item, Tab
+// moves the focus to the next control of the tab order (NextInTabOrder; with Shift the one
+// before), entered by keyboard.
 struct PressKey {
     Key key = Key::Enter;
     Modifiers modifiers;
     friend bool operator==(const PressKey&, const PressKey&) = default;
+};
+
+// The user closed the error box (its OK, Enter, Escape or its close box): the window takes input
+// again.
+struct CloseErrorBox {
+    friend bool operator==(const CloseErrorBox&, const CloseErrorBox&) = default;
 };
 
 // The desktop's regional settings changed: numbers are read with the new separator from now on.
@@ -92,7 +100,25 @@ struct Restart {
 };
 
 using Event = std::variant<Activate, ClickButton, SelectDirection, SetTotalOption, EditText, MoveFocus, PressKey,
-                           ChangeDecimalSeparator, Restart>;
+                           CloseErrorBox, ChangeDecimalSeparator, Restart>;
+
+// What a view does with a key pressed on a control of the window: the event it hands its store
+// (none for a key the window leaves alone), and whether its toolkit may act on the key as well.
+// The window's keys (WindowTakesKey) are the form's alone; so are the arrows in the direction
+// selector with any modifier (the toolkit's radio navigation would move the focus without
+// selecting), Tab with Ctrl or Alt (it does nothing: the toolkits' own focus chains differ) and
+// Enter on a focused button (a button never acts on Enter itself, so Shift+Enter on it clicks
+// nothing). Any other key keeps its desktop meaning: Shift+Enter and Alt+Escape, the arrows in a
+// field. While the error box is open its keys are its own.
+//   DecideKey(state, Key::Enter, {})              -> {PressKey{Enter}, toolkit no}
+//   DecideKey(state, Key::Left, {})  (in a field) -> {none, toolkit yes}
+//   DecideKey(state, Key::Tab, {.shift = true})   -> {PressKey{Tab, shift}, toolkit no}
+struct KeyDecision {
+    std::optional<Event> event;
+    bool toolkitActs = true;
+    friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
+};
+KeyDecision DecideKey(const WindowState& state, Key key, Modifiers modifiers);
 
 // What a step changed, so that a view redraws that and nothing more: setting an unchanged text or
 // moving the focus again would take the user's cursor and selection for nothing.

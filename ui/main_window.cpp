@@ -269,7 +269,7 @@ QWidget* MakeControl(const ControlLayout& layout, QWidget* parent)
 }  // namespace
 
 TForm1::TForm1(korvalin::ui::ErrorReporter& reporter, QWidget* parent)
-    : QWidget(parent), store_(form::StartState(form::UserDecimalSeparator()), *this, reporter)
+    : QWidget(parent), reporter_(reporter), store_(form::StartState(form::UserDecimalSeparator()), *this, *this)
 {
     setObjectName(QStringLiteral("Form1"));
     korvalin::ui::InstallAccessibleRoles();
@@ -363,18 +363,9 @@ void TForm1::CreateControls()
     Edit8 = edits_[7];
     Edit9 = edits_[8];
 
-    // Tab order: the direction (its two items), then the window's focus order.
-    QWidget* previous = RadioGroup1->item(1);
-    setTabOrder(RadioGroup1->item(0), previous);
+    // Every control's keys and focus go to the form first (eventFilter); Tab too, so Qt's own
+    // focus chain is never walked.
     const form::WindowState start = form::StartState('.');
-    for (const Control control : form::kTabOrder) {
-        if (control != Control::RadioGroup1) {
-            QWidget* next = Widget(start, control);
-            setTabOrder(previous, next);
-            previous = next;
-        }
-    }
-    // Every control's keys and focus go to the form first (eventFilter).
     for (int item = 0; item < 2; ++item) {
         RadioGroup1->item(item)->installEventFilter(this);
     }
@@ -464,7 +455,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::KeyPress:
-        if (ForwardKey(watched, *static_cast<QKeyEvent*>(event))) {
+        if (ForwardKey(*static_cast<QKeyEvent*>(event))) {
             return true;
         }
         break;
@@ -474,10 +465,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::ForwardKey(QObject* watched, const QKeyEvent& event)
+bool TForm1::ForwardKey(const QKeyEvent& event)
 {
     form::Key key = form::Key::Enter;
     switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab, with Shift held
+        key = form::Key::Tab;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:  // on the numeric keypad
         key = form::Key::Enter;
@@ -503,14 +498,17 @@ bool TForm1::ForwardKey(QObject* watched, const QKeyEvent& event)
     const Qt::KeyboardModifiers held = event.modifiers();
     const form::Modifiers modifiers{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
                                     held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier)};
-    const bool taken = form::WindowTakesKey(store_.State(), key, modifiers);
-    store_.Dispatch(form::PressKey{key, modifiers});
-    const Control control = ControlOf(watched);
-    // A button never acts on Enter itself, and the direction items never move the selection by
-    // themselves: Qt's radio buttons would select the next item, without wrapping.
-    const bool onButton = control == Control::BitBtn1 || control == Control::BitBtn2 || control == Control::BitBtn3;
-    return taken || (key == form::Key::Enter && onButton) ||
-           (key != form::Key::Enter && key != form::Key::Escape && control == Control::RadioGroup1);
+    const form::KeyDecision decision = form::DecideKey(store_.State(), key, modifiers);
+    if (decision.event) {
+        store_.Dispatch(*decision.event);
+    }
+    return !decision.toolkitActs;
+}
+
+void TForm1::Report(const std::string& message)
+{
+    reporter_.Report(message);
+    store_.Dispatch(form::CloseErrorBox{});
 }
 
 void TForm1::CloseWindow()

@@ -36,7 +36,7 @@ class RadioGroup;
 // user's by being the state's already (ConnectHandlers). The store enters every event through
 // RunGuarded, so nothing thrown unwinds through Qt's event dispatch; a failed calculation is shown
 // by the reporter and the window carries on.
-class TForm1 final : public QWidget, private korvalin::form::WindowView {
+class TForm1 final : public QWidget, private korvalin::form::WindowView, private korvalin::form::ErrorReporter {
     Q_OBJECT
 
 public:
@@ -84,6 +84,9 @@ private:
     // The store's view: draws what a step changed, closes the window for "Schließen".
     void Draw(const korvalin::form::WindowState& state, const korvalin::form::DrawChanges& changes) override;
     void CloseWindow() override;
+    // Shows a failed calculation's message with the reporter the window was given, whose box is
+    // modal: closed by the user when Report returns, which the form hears.
+    void Report(const std::string& message) override;
     // Gives the default-button look to the button that Enter clicks.
     void ShowDefaultButton(const korvalin::form::WindowState& state);
     void CreateControls();
@@ -95,9 +98,9 @@ private:
     void ScrollContent();
     void ShowFocused(QWidget* focused);
     void ConnectHandlers();
-    // Enter, Escape and the arrows on a control, as the form's key; true when the toolkit must not
-    // act on it.
-    bool ForwardKey(QObject* watched, const QKeyEvent& event);
+    // Enter, Escape, the arrows and Tab on a control, as the form decides them (form::DecideKey);
+    // true when the toolkit must not act on the key.
+    bool ForwardKey(const QKeyEvent& event);
     // The widget that stands for a control of the form, and back (Control::None for others).
     [[nodiscard]] QWidget* Widget(const korvalin::form::WindowState& state, korvalin::form::Control control) const;
     [[nodiscard]] korvalin::form::Control ControlOf(const QObject* widget) const;
@@ -107,6 +110,7 @@ private:
     QScrollBar* horizontalBar_ = nullptr;
     QSize viewport_;  // the part of the window that shows the content
     std::vector<std::pair<QWidget*, QRect>> windowControls_;  // the window's own children, as designed
+    korvalin::ui::ErrorReporter& reporter_;
     // The window's state and what follows each event (form/store.h): the one copy there is.
     korvalin::form::Store store_;
 };

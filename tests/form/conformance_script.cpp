@@ -146,14 +146,14 @@ bool Reference::Run(std::string_view line)
     if (closed_) {
         return false;
     }
-    if (box_) {
+    if (state.errorMessage) {
         // The box is modal: only its own keys reach anything.
         if (verb == "copy") {
-            clipboard_ = form::CopiedFromErrorBox(form::ErrorBoxFor(*box_), 0, 0);
+            clipboard_ = form::CopiedFromErrorBox(form::ErrorBoxFor(*state.errorMessage), 0, 0);
             return true;
         }
         if (verb == "confirm") {
-            box_.reset();
+            store_.Dispatch(form::CloseErrorBox{});
             // The window active again, its focus where it was.
             store_.Dispatch(form::MoveFocus{state.focus, FocusReason::WindowActivation});
             store_.Dispatch(form::Activate{});
@@ -185,7 +185,10 @@ bool Reference::Run(std::string_view line)
         return true;
     }
     if (verb == "tab" || verb == "backtab") {
-        store_.Dispatch(form::MoveFocus{form::NextInTabOrder(state, verb == "tab"), FocusReason::Keyboard});
+        const form::KeyDecision decision = form::DecideKey(state, form::Key::Tab, {.shift = verb == "backtab"});
+        if (decision.event) {
+            store_.Dispatch(*decision.event);
+        }
         return true;
     }
     if (verb == "key") {
@@ -193,8 +196,8 @@ bool Reference::Run(std::string_view line)
         std::string keyName;
         words >> keyName;
         const auto key = form::KeyNamed(keyName);
-        if (!key) {
-            return false;
+        if (!key || *key == form::Key::Tab) {
+            return false;  // Tab is "tab" or "backtab"
         }
         form::Modifiers modifiers;
         for (std::string word; words >> word;) {
@@ -203,12 +206,13 @@ bool Reference::Run(std::string_view line)
             }
         }
         const bool arrow = *key != form::Key::Enter && *key != form::Key::Escape;
-        if (arrow && !form::WindowTakesKey(state, *key, modifiers) && state.focus != Control::RadioGroup1) {
+        const form::KeyDecision decision = form::DecideKey(state, *key, modifiers);
+        if (arrow && decision.toolkitActs) {
             return false;  // the toolkit's own, which moves a cursor the reference does not follow
         }
-        // In the direction selector every arrow is the form's: one it does not take (Shift+Down,
-        // say) changes nothing, and the toolkit's own radio navigation must not act on it either.
-        store_.Dispatch(form::PressKey{*key, modifiers});
+        if (decision.event) {
+            store_.Dispatch(*decision.event);
+        }
         return true;
     }
     if (verb == "space") {
@@ -290,8 +294,8 @@ std::string Reference::StateJson() const
         out << ", \"item" << item << "\": " << Quoted(form::kDirectionItems.at(item));
     }
     out << "}, \"box\": ";
-    if (box_) {
-        out << "{\"title\": " << Quoted(title_) << ", \"text\": " << Quoted(form::ShownText(form::ErrorBoxFor(*box_)))
+    if (state.errorMessage) {
+        out << "{\"title\": " << Quoted(title_) << ", \"text\": " << Quoted(form::ShownText(form::ErrorBoxFor(*state.errorMessage)))
             << ", \"button\": " << Quoted(form::kErrorBoxButton) << "}";
     } else {
         out << "null";

@@ -62,17 +62,17 @@ public:
 
     [[nodiscard]] std::string StateJson() const;
     [[nodiscard]] const form::WindowState& State() const { return store_.State(); }
-    [[nodiscard]] bool BoxOpen() const { return box_.has_value(); }
+    [[nodiscard]] bool BoxOpen() const { return store_.State().errorMessage.has_value(); }
     [[nodiscard]] bool Closed() const { return closed_; }
 
 private:
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
     void CloseWindow() override { closed_ = true; }
-    void Report(const std::string& message) override { box_ = message; }
+    // The box is the form's: its message is the state's errorMessage.
+    void Report(const std::string& /*message*/) override {}
 
     form::Store store_;
     std::string title_;
-    std::optional<std::string> box_;
     std::optional<std::string> clipboard_;
     bool closed_ = false;
     bool caretByClick_ = false;  // the focused field's cursor stands where the mouse put it

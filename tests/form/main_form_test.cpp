@@ -1,6 +1,7 @@
 // The window's rules that read a state: the start, the default button, the tab order, the keys the
 // window takes.
 #include "form/main_form.h"
+#include "form/update.h"
 
 #include <gtest/gtest.h>
 
@@ -87,37 +88,54 @@ TEST(TabOrderTest, TheSelectorsTabStopIsTheSelectedItem)
     EXPECT_EQ(TabStopItem(After(Started(), SelectDirection{Direction::StarToDelta})), Direction::StarToDelta);
 }
 
-TEST(KeysTest, TheWindowTakesEnterEscapeAndTheSelectorsArrowsWithoutShiftCtrlOrAlt)
+TEST(KeysTest, WhichKeysTheFormTakesAndWhichTheToolkitMayAlsoActOn)
 {
     const WindowState inField = Started();
     const WindowState onSelector = FocusedOn(inField, Control::RadioGroup1);
     const WindowState onButton = FocusedOn(inField, Control::BitBtn3);
+    WindowState boxOpen = inField;
+    boxOpen.errorMessage = "'abc' ist kein gültiger Gleitkommawert.";
     struct Row {
         const char* name;
         const WindowState& state;
         Key key;
         Modifiers modifiers;
-        bool taken;
+        bool taken;        // the form takes it: WindowTakesKey, and DecideKey's event
+        bool toolkitActs;  // DecideKey: the toolkit may act on it too
     };
     const Row rows[] = {
-        {"Enter", inField, Key::Enter, {}, true},
-        {"Escape on a button", onButton, Key::Escape, {}, true},
-        {"Shift+Enter", inField, Key::Enter, {.shift = true}, false},
-        {"Ctrl+Enter", inField, Key::Enter, {.control = true}, false},
-        {"Alt+Escape", inField, Key::Escape, {.alt = true}, false},
-        {"Shift+Enter on a button", onButton, Key::Enter, {.shift = true}, false},
+        {"Enter", inField, Key::Enter, {}, true, false},
+        {"Escape on a button", onButton, Key::Escape, {}, true, false},
+        {"Shift+Enter", inField, Key::Enter, {.shift = true}, false, true},
+        {"Ctrl+Enter", inField, Key::Enter, {.control = true}, false, true},
+        {"Alt+Escape", inField, Key::Escape, {.alt = true}, false, true},
+        // A button never acts on Enter itself.
+        {"Shift+Enter on a button", onButton, Key::Enter, {.shift = true}, false, false},
         // The Windows key is none of the three: Enter with it still calculates, in every view.
-        {"Meta+Enter", inField, Key::Enter, {.meta = true}, true},
-        {"Meta+Escape on a button", onButton, Key::Escape, {.meta = true}, true},
-        {"Down on the selector", onSelector, Key::Down, {}, true},
-        {"Left on the selector", onSelector, Key::Left, {}, true},
-        {"Shift+Up on the selector", onSelector, Key::Up, {.shift = true}, false},
-        {"an arrow in a field", inField, Key::Right, {}, false},
-        {"an arrow on a button", onButton, Key::Down, {}, false},
+        {"Meta+Enter", inField, Key::Enter, {.meta = true}, true, false},
+        {"Meta+Escape on a button", onButton, Key::Escape, {.meta = true}, true, false},
+        {"Down on the selector", onSelector, Key::Down, {}, true, false},
+        {"Left on the selector", onSelector, Key::Left, {}, true, false},
+        // The toolkit's radio navigation would move the focus without selecting.
+        {"Shift+Up on the selector", onSelector, Key::Up, {.shift = true}, false, false},
+        {"an arrow in a field", inField, Key::Right, {}, false, true},
+        {"an arrow on a button", onButton, Key::Down, {}, false, true},
+        {"Tab", inField, Key::Tab, {}, true, false},
+        {"Shift+Tab on a button", onButton, Key::Tab, {.shift = true}, true, false},
+        {"Meta+Tab", inField, Key::Tab, {.meta = true}, true, false},
+        // Not through a toolkit's own focus chain either.
+        {"Ctrl+Tab", inField, Key::Tab, {.control = true}, false, false},
+        {"Alt+Shift+Tab", inField, Key::Tab, {.shift = true, .alt = true}, false, false},
+        // The box's keys are its own.
+        {"Enter with the box open", boxOpen, Key::Enter, {}, false, true},
+        {"Tab with the box open", boxOpen, Key::Tab, {}, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(WindowTakesKey(row.state, row.key, row.modifiers), row.taken);
+        const KeyDecision decision = DecideKey(row.state, row.key, row.modifiers);
+        EXPECT_EQ(decision.event, row.taken ? std::optional<Event>(PressKey{row.key, row.modifiers}) : std::nullopt);
+        EXPECT_EQ(decision.toolkitActs, row.toolkitActs);
     }
 }
 
@@ -126,7 +144,7 @@ TEST(KeysTest, NamesOfKeysAndModifiersBothWays)
     for (const auto& [name, key] : kKeyNames) {
         EXPECT_EQ(KeyNamed(name), key) << name;
     }
-    EXPECT_EQ(KeyNamed("Tab"), std::nullopt);
+    EXPECT_EQ(KeyNamed("Space"), std::nullopt);
     EXPECT_EQ(KeyNamed("enter"), std::nullopt);
     Modifiers held;
     for (const char* name : {"shift", "ctrl", "alt", "meta"}) {

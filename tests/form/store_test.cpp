@@ -54,6 +54,7 @@ TEST(StoreTest, CarriesOutTheEffectsInOrder)
     f.store.Dispatch(ClickButton{Control::BitBtn2});
     f.store.Dispatch(EditText{Field::Rd1, "abc", 3});
     f.store.Dispatch(PressKey{Key::Enter, {}});
+    f.store.Dispatch(CloseErrorBox{});
     f.store.Dispatch(ClickButton{Control::BitBtn1});
     f.store.Dispatch(Restart{});
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{
@@ -76,10 +77,14 @@ TEST(StoreTest, AnEventWhileTheBoxIsOpenStartsFromTheStateAfterTheStep)
     Fixture f;
     f.store.Dispatch(EditText{Field::Rd1, "abc", 3});
     f.view.calls.clear();
+    // From the state before the step, with no box open, "Löschen" would empty the fields; from
+    // the state after it, the open box takes it.
     f.view.eventInBox = ClickButton{Control::BitBtn3};
     f.store.Dispatch(ClickButton{Control::BitBtn2});
-    EXPECT_EQ(f.view.calls,
-              (std::vector<std::string>{"report 'abc' ist kein gültiger Gleitkommawert", "draw"}));
+    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"report 'abc' ist kein gültiger Gleitkommawert"}));
+    EXPECT_EQ(f.store.State().field(Field::Rd1).text, "abc");
+    f.store.Dispatch(CloseErrorBox{});
+    f.store.Dispatch(ClickButton{Control::BitBtn3});
     EXPECT_EQ(f.store.State().field(Field::Rd1).text, "");
 }
 

@@ -55,6 +55,7 @@ TEST_P(CalculateTest, WritesResultsOrReportsTheMessage)
     EXPECT_FALSE(step.effects.close);
     // a calculation changes nothing but texts, and where it wrote, the caret: at the start
     WindowState expected = WithTexts(state, row.after);
+    expected.errorMessage = row.error;  // the box open with it
     for (std::size_t index = 0; index < kFieldCount; ++index) {
         if (row.after.at(index) != row.before.at(index)) {
             expected.fields.at(index).caret = {};
@@ -269,6 +270,45 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyRow{"EscapeOnSchliessen", Key::Escape, {}, Control::BitBtn1, "cleared"},
                     KeyRow{"CtrlEscape", Key::Escape, {.control = true}, Control::Edit2, "nothing"}),
     CaseName());
+
+TEST(PressKeyTest, TabGoesThroughTheTabOrderSelectingTheFieldEntered)
+{
+    const WindowState start = Started();  // in Rd1
+    const Step forward = Update(start, PressKey{Key::Tab, {}});
+    EXPECT_EQ(forward.state.focus, Control::Edit2);
+    EXPECT_EQ(forward.state.field(Field::Rd2).caret, (Caret{0, 2}));  // "60" selected, typing replaces it
+    EXPECT_TRUE(forward.effects.draw.focus);
+    const Step backward = Update(start, PressKey{Key::Tab, {.shift = true}});
+    EXPECT_EQ(backward.state.focus, Control::RadioGroup1);
+    EXPECT_EQ(Update(start, PressKey{Key::Tab, {.control = true}}).state, start);
+}
+
+TEST(ErrorBoxTest, AFailedRunOpensTheBoxWhichTakesTheInputUntilClosed)
+{
+    WindowState state = Started();
+    state.field(Field::Rd1).text = "abc";
+    const Step failed = Update(state, kCalculate);
+    ASSERT_EQ(failed.state.errorMessage, std::optional<std::string>("'abc' ist kein gültiger Gleitkommawert"));
+    EXPECT_EQ(failed.effects.report, failed.state.errorMessage);
+    // Whatever reaches the window meanwhile changes nothing.
+    const Event meanwhile[] = {kCalculate,
+                               kClear,
+                               ClickButton{Control::BitBtn1},
+                               SelectDirection{Direction::StarToDelta},
+                               SetTotalOption{true},
+                               EditText{Field::Rd1, "40", 2},
+                               MoveFocus{Control::BitBtn3, FocusReason::Mouse, 0},
+                               PressKey{Key::Escape, {}},
+                               PressKey{Key::Tab, {}}};
+    for (const Event& event : meanwhile) {
+        const Step step = Update(failed.state, event);
+        EXPECT_EQ(step.state, failed.state) << event.index();
+        EXPECT_EQ(step.effects, Effects{}) << event.index();
+    }
+    const Step closed = Update(failed.state, CloseErrorBox{});
+    EXPECT_EQ(closed.state.errorMessage, std::nullopt);
+    EXPECT_EQ(Update(closed.state, kClear).state.field(Field::Rd1).text, "");
+}
 
 TEST(CaretTest, WhereTheCursorAndSelectionStandAfterEachWayIn)
 {
