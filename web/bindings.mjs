@@ -7,7 +7,7 @@
 //   api.dispatch(Events.activate());
 //   api.dispatch(Events.key('Enter', {}))
 //     -> {effects: [{draw: {fields: [{field: 3, text: '20.0000000000', caret: ...}, ...]}},
-//                   {announce: 'Rs1 20.0000000000, ...'}], keyTaken: true}
+//                   {announce: 'Rs1 20.0000000000, ...'}], toolkitActs: false}
 //
 // Each dispatch is one call into the module: the event's text is written into the module's input
 // buffer from here, and the step is read from its memory.
@@ -18,6 +18,8 @@ export const Events = {
   restart: () => 'restart',
   // Tab and Shift+Tab: the form picks the next control of its tab order.
   tab: (forward) => (forward ? 'tab' : 'backtab'),
+  // The user closed the error box.
+  closeErrorBox: () => 'close-box',
   click: (button) => `click ${button}`,
   // direction: a name of the layout's codes.directions, as each direction item carries it.
   selectDirection: (direction) => `direction ${direction}`,
@@ -26,7 +28,7 @@ export const Events = {
   editText: (field, text, cursor) => `edit ${field} ${cursor} ${text}`,
   // reason: 'Keyboard', 'Mouse', 'WindowActivation' or 'Program'.
   moveFocus: (control, reason, cursor = 0) => `focus ${control} ${reason} ${cursor}`,
-  // key: 'Enter', 'Escape', 'Up', 'Down', 'Left', 'Right'; modifiers {shift, control, alt, meta}.
+  // key: 'Enter', 'Escape', 'Up', 'Down', 'Left', 'Right', 'Tab'; modifiers {shift, control, alt, meta}.
   key: (key, modifiers) => ['key', key, ...[['shift', 'shift'], ['control', 'ctrl'], ['alt', 'alt'], ['meta', 'meta']]
     .filter(([held]) => modifiers[held]).map(([, word]) => word)].join(' '),
   // decimalText: the decimal part of a number as the browser's language writes it.
@@ -85,7 +87,8 @@ export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module.
     layout,
     // Starts afresh, in the state the window is first shown in; decimalText as for changeSeparator.
     start: (decimalText) => module._korvalin_start(Write(decimalText)),
-    // One event (a text of Events): its step, {effects: [what to do, in its order], keyTaken}.
+    // One event (a text of Events): its step, {effects: [what to do, in its order]}, for a key
+    // also toolkitActs: whether the browser may act on it too.
     dispatch: (event) => {
       const [verb, first, second] = event.split(' ', 3);
       if (verb === 'key') {

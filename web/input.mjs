@@ -4,7 +4,7 @@ import { CodePoints, Events } from './bindings.mjs';
 import { CaretOf, ControlNameOf, IsOwnDrawing, IsTextField } from './draw.mjs';
 
 // The keys the form takes, by the browser's names.
-const KEYS = { Enter: 'Enter', Escape: 'Escape', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' };
+const KEYS = { Enter: 'Enter', Escape: 'Escape', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Tab: 'Tab' };
 
 export function ListenToInput(api, view, Forward) {
   const { root, dialog, ok } = view;
@@ -80,44 +80,34 @@ export function ListenToInput(api, view, Forward) {
     Send(Events.activate());
   });
 
-  // Tab goes where the form's tab order says (around from the last control to the first, as in the
-  // window on the desktop). Enter, Escape and the arrows go to the form, which says whether the
-  // window takes them; a key it leaves keeps the browser's meaning, but for two: a button never
-  // acts on Enter itself (Shift+Enter on a focused button clicks nothing), and the arrows in the
-  // direction selector are the form's alone (it selects the other item), not the browser's own
-  // radio navigation.
+  // Enter, Escape, the arrows and Tab go to the form, which says what they do and whether the
+  // browser may act on them too (form::DecideKey): Tab goes where the form's tab order says, a
+  // button never acts on Enter itself, the arrows in the direction selector are the form's alone.
+  // While the error box is open its keys are its own. A composing input method keeps its keys.
   document.addEventListener('keydown', (event) => {
     // A key pressed right after a click acts on the cursor the click placed: the form hears of the
     // click first.
     MouseFocusDone();
-    if (dialog.open || !view.ended.hidden || event.isComposing) {
-      return;
-    }
-    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
-      event.preventDefault();
-      Send(Events.tab(!event.shiftKey));
-      return;
-    }
     const key = KEYS[event.key];
-    if (!key) {
+    if (!key || !view.ended.hidden || event.isComposing) {
       return;
     }
     const modifiers = { shift: event.shiftKey, control: event.ctrlKey, alt: event.altKey, meta: event.metaKey };
-    const focused = document.activeElement;
-    const onButton = focused?.tagName === 'BUTTON' && root.contains(focused);
-    const onRadio = focused?.type === 'radio' && root.contains(focused);
-    const step = Send(Events.key(key, modifiers));
-    if (step.keyTaken || (key === 'Enter' && onButton) || (key !== 'Enter' && key !== 'Escape' && onRadio)) {
+    if (!Send(Events.key(key, modifiers)).toolkitActs) {
       event.preventDefault();
     }
   });
 
   // The error box. OK keeps the keyboard: a click beside the box does nothing, and after selecting
   // some of the message with the mouse, Enter still presses OK (the selection stays for Ctrl+C).
-  ok.addEventListener('click', () => view.CloseErrorBox());
+  const CloseErrorBox = () => {
+    view.CloseErrorBox();
+    Send(Events.closeErrorBox());
+  };
+  ok.addEventListener('click', CloseErrorBox);
   dialog.addEventListener('cancel', (event) => {
     event.preventDefault();
-    view.CloseErrorBox();
+    CloseErrorBox();
   });
   dialog.addEventListener('mousedown', (event) => {
     if (event.target === dialog) {

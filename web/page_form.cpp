@@ -645,7 +645,10 @@ std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowS
         return form::Restart{};
     }
     if ((verb == "tab" || verb == "backtab") && rest.empty()) {
-        return form::MoveFocus{form::NextInTabOrder(state, verb == "tab"), form::FocusReason::Keyboard};
+        return form::PressKey{form::Key::Tab, {.shift = verb == "backtab"}};
+    }
+    if (verb == "close-box" && rest.empty()) {
+        return form::CloseErrorBox{};
     }
     if (verb == "click") {
         return form::ClickButton{ControlOfName(rest)};
@@ -715,16 +718,19 @@ const std::string& PageForm::Dispatch(std::string_view eventText)
 {
     step_ = "{\"effects\":[";
     const auto event = ParseEvent(eventText, store_.State());
-    std::optional<bool> keyTaken;
-    if (event) {
-        if (const auto* key = std::get_if<form::PressKey>(&*event)) {
-            keyTaken = form::WindowTakesKey(store_.State(), key->key, key->modifiers);
+    std::optional<bool> toolkitActs;
+    if (const auto* key = event ? std::get_if<form::PressKey>(&*event) : nullptr) {
+        const form::KeyDecision decision = form::DecideKey(store_.State(), key->key, key->modifiers);
+        toolkitActs = decision.toolkitActs;
+        if (decision.event) {
+            store_.Dispatch(*decision.event);
         }
+    } else if (event) {
         store_.Dispatch(*event);
     }
     step_ += ']';
-    if (keyTaken) {
-        step_ += *keyTaken ? ",\"keyTaken\":true" : ",\"keyTaken\":false";
+    if (toolkitActs) {
+        step_ += *toolkitActs ? ",\"toolkitActs\":true" : ",\"toolkitActs\":false";
     }
     step_ += '}';
     return step_;
@@ -740,7 +746,8 @@ const std::string& PageForm::DrawAll()
 
 std::string PageForm::CopiedFromErrorBox(std::size_t start, std::size_t end) const
 {
-    return box_ ? form::CopiedFromErrorBox(*box_, start, end) : std::string();
+    const auto& message = store_.State().errorMessage;
+    return message ? form::CopiedFromErrorBox(form::ErrorBoxFor(*message), start, end) : std::string();
 }
 
 void PageForm::BeginEffect()
@@ -780,10 +787,9 @@ void PageForm::ReopenWindow()
 
 void PageForm::Report(const std::string& message)
 {
-    box_ = form::ErrorBoxFor(message);
     BeginEffect();
     Object effect(step_);
-    AppendReport(effect.Member("report"), *box_);
+    AppendReport(effect.Member("report"), form::ErrorBoxFor(message));
 }
 
 }  // namespace korvalin::web

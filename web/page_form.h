@@ -28,8 +28,10 @@ inline constexpr std::string_view kProgramName = "Korvalin";
 //   total 1                           form::SetTotalOption (0 or 1)
 //   edit 3 5 12345                    form::EditText{Rs1, "12345", cursor 5}
 //   focus Edit2 Mouse 1               form::MoveFocus
-//   key Enter shift ctrl alt meta     form::PressKey, the modifiers held (any, in any order)
-//   tab | backtab                     form::MoveFocus{NextInTabOrder, Keyboard}: the page's Tab
+//   key Enter shift ctrl alt meta     form::PressKey, the modifiers held (any, in any order); as
+//                                     form::DecideKey decides it (key Tab shift: Shift+Tab)
+//   tab | backtab                     form::PressKey{Tab}, without or with Shift
+//   close-box                         form::CloseErrorBox: the error box closed
 //   separator ,                       form::ChangeDecimalSeparator{SeparatorOf(",")}
 //   restart                           form::Restart ("Neu starten")
 // nullopt for a text that is no event.
@@ -61,8 +63,8 @@ public:
     //   {"announce": TEXT}    the results for a screen reader
     //   {"report": {...}}     open the error box: title, hasQuote, before, quoted, after
     //   {"close": true}       "Schließen"
-    // and for a key, "keyTaken": whether the window takes it (form::WindowTakesKey, in the state
-    // before it), so that the page keeps the browser from acting on it too.
+    // and for a key, "toolkitActs": whether the browser may act on it too (form::DecideKey, in the
+    // state before it); the event is the one DecideKey gives, if any.
     // Valid until the next call. Never throws (the store reports a failure like a failed run).
     const std::string& Dispatch(std::string_view eventText);
 
@@ -84,7 +86,6 @@ private:
 
     form::Store store_;
     std::string step_;
-    std::optional<form::ErrorBoxContent> box_;
 };
 
 }  // namespace korvalin::web

@@ -44,7 +44,7 @@ std::wstring WindowText(HWND window)
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand)
-    : reporter_(reporter), store_(form::StartState(form::UserDecimalSeparator()), *this, reporter)
+    : reporter_(reporter), store_(form::StartState(form::UserDecimalSeparator()), *this, *this)
 {
     WNDCLASSEXW windowClass{};
     windowClass.hInstance = instance;
@@ -642,6 +642,8 @@ std::optional<form::Key> FormKey(WPARAM virtualKey)
         return form::Key::Left;
     case VK_RIGHT:
         return form::Key::Right;
+    case VK_TAB:
+        return form::Key::Tab;
     default:
         return std::nullopt;
     }
@@ -662,26 +664,26 @@ std::optional<bool> TForm1::OnKey(const MSG& message)
     }
     const form::Modifiers modifiers{Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU),
                                     Held(VK_LWIN) || Held(VK_RWIN)};
-    // Asked before the event: the event may move the focus.
-    const bool taken = form::WindowTakesKey(store_.State(), *key, modifiers);
-    const bool inSelector = ControlOfWindow(message.hwnd) == Control::RadioGroup1;
-    store_.Dispatch(form::PressKey{*key, modifiers});
-    if (taken) {
+    const form::KeyDecision decision = form::DecideKey(store_.State(), *key, modifiers);
+    if (decision.event) {
+        store_.Dispatch(*decision.event);
+    }
+    if (!decision.toolkitActs) {
         return true;
     }
     if (*key == form::Key::Enter || *key == form::Key::Escape) {
-        // Not for the dialog manager either: it would click the focused or default button on
-        // Ctrl+Enter, deciding what the form leaves undone. The key goes its ordinary way, to the
-        // focused control and the system.
+        // The system may act on it, but not the dialog manager: it would click the focused or
+        // default button on Ctrl+Enter, deciding what the form leaves undone. The key goes its
+        // ordinary way, to the focused control and the system.
         return false;
     }
-    // The arrows in the direction selector are the form's alone, with any modifier: the dialog
-    // manager would move the focus to the other item without selecting it. Elsewhere they keep
-    // their ordinary meaning (the cursor in a field, the focus among the buttons).
-    if (inSelector) {
-        return true;
-    }
     return std::nullopt;
+}
+
+void TForm1::Report(const std::string& message)
+{
+    reporter_.Report(message);
+    store_.Dispatch(form::CloseErrorBox{});
 }
 
 void TForm1::OnMouseDown(const MSG& message)

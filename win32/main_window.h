@@ -21,7 +21,7 @@ struct IAccPropServices;
 // draws and forwards.
 namespace korvalin::win32 {
 
-class TForm1 final : public BaseWindow<TForm1>, private form::WindowView {
+class TForm1 final : public BaseWindow<TForm1>, private form::WindowView, private form::ErrorReporter {
 public:
     // showCommand: SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE, or anything else for the normal size.
     TForm1(HINSTANCE instance, ErrorReporter& reporter, int showCommand);
@@ -31,21 +31,24 @@ public:
 
     [[nodiscard]] HWND Handle() const { return Window(); }
 
-    // Called by the message loop for every message before it is dispatched: hands Enter, Escape
-    // and the arrow keys to the form (which says whether the system may act on them too), tells
-    // the form where a mouse click put the cursor, and lets the dialog manager move the focus with
-    // Tab and accelerators. True when the message has been handled.
+    // Called by the message loop for every message before it is dispatched: hands Enter, Escape,
+    // the arrow keys and Tab to the form (which says whether the system may act on them too),
+    // tells the form where a mouse click put the cursor, and lets the dialog manager take the
+    // accelerators. True when the message has been handled.
     bool PreTranslate(MSG& message);
 
 private:
     friend BaseWindow<TForm1>;
     ErrorReporter& Reporter() { return reporter_; }
+    // Shows a failed calculation's message with the reporter the window was given, whose box is
+    // modal: closed by the user when Report returns, which the form hears.
+    void Report(const std::string& message) override;
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control, WORD notification);
     void OnActivate(bool active);
-    // A key of the form's (Enter, Escape, an arrow): the event for it, and whether the message is
-    // done with (true), goes to the focused control without the dialog manager (false), or on its
-    // ordinary way (nullopt, also for any other key).
+    // A key of the form's (Enter, Escape, an arrow, Tab), as form::DecideKey decides it: the event
+    // for it, and whether the message is done with (true), goes to the focused control without the
+    // dialog manager (false), or on its ordinary way (nullopt, also for any other key).
     std::optional<bool> OnKey(const MSG& message);
     void OnMouseDown(const MSG& message);
 
