@@ -9,6 +9,7 @@
 #include "core/engineering_notation.h"
 #include "core/errors.h"
 #include "core/extended.h"
+#include "core/network_formulas.h"
 #include "core/number_text.h"
 
 namespace korvalin {
@@ -21,17 +22,6 @@ struct Complex {
     Extended re;
     Extended im;
 };
-
-Complex Widen(const Impedance& value)
-{
-    return {Extended::FromDouble(value.re), Extended::FromDouble(value.im)};
-}
-
-Impedance Narrow(const Complex& value)
-{
-    const double re = RoundToFiniteDouble(value.re);
-    return {re, RoundToFiniteDouble(value.im)};
-}
 
 // a < b for finite values: a - b is rounded, but with denormals it is zero only for a == b,
 // and then +0.
@@ -57,28 +47,49 @@ Complex operator*(const Complex& a, const Complex& b)
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
-// Tested before the quotient is formed, as the real formulas do.
-Complex Divide(const Complex& n, const Complex& d)
-{
-    if (d.re.IsZero() && d.im.IsZero()) {
-        const bool zeroDividend = n.re.IsZero() && n.im.IsZero();
-        throw ArithmeticError(std::string(zeroDividend ? kInvalidOperationMessage : kDivisionByZeroMessage));
+// Impedances: the formulas compute in complex numbers of two extended reals, each part of a
+// result rounded to a double.
+struct ImpedanceArithmetic {
+    using Value = Impedance;
+    using Delta = ComplexDelta;
+    using Star = ComplexStar;
+    using Wide = Complex;
+
+    static Wide Widen(const Impedance& value)
+    {
+        return {Extended::FromDouble(value.re), Extended::FromDouble(value.im)};
     }
-    if (d.im.IsZero()) {
-        return {n.re / d.re, n.im / d.re};
+
+    static Impedance Narrow(const Wide& value)
+    {
+        const double re = RoundToFiniteDouble(value.re);
+        return {re, RoundToFiniteDouble(value.im)};
     }
-    if (d.re.IsZero()) {
-        return {n.im / d.im, -(n.re / d.im)};
+
+    // Tested before the quotient is formed, as the real formulas do.
+    static Wide Divide(const Wide& n, const Wide& d)
+    {
+        if (d.re.IsZero() && d.im.IsZero()) {
+            const bool zeroDividend = n.re.IsZero() && n.im.IsZero();
+            throw ArithmeticError(
+                std::string(zeroDividend ? kInvalidOperationMessage : kDivisionByZeroMessage));
+        }
+        if (d.im.IsZero()) {
+            return {n.re / d.re, n.im / d.re};
+        }
+        if (d.re.IsZero()) {
+            return {n.im / d.im, -(n.re / d.im)};
+        }
+        if (!Less(d.re.Magnitude(), d.im.Magnitude())) {
+            const Extended r = d.im / d.re;
+            const Extended t = d.re + d.im * r;
+            return {(n.re + n.im * r) / t, (n.im - n.re * r) / t};
+        }
+        const Extended r = d.re / d.im;
+        const Extended t = d.re * r + d.im;
+        return {(n.re * r + n.im) / t, (n.im * r - n.re) / t};
     }
-    if (!Less(d.re.Magnitude(), d.im.Magnitude())) {
-        const Extended r = d.im / d.re;
-        const Extended t = d.re + d.im * r;
-        return {(n.re + n.im * r) / t, (n.im - n.re * r) / t};
-    }
-    const Extended r = d.re / d.im;
-    const Extended t = d.re * r + d.im;
-    return {(n.re * r + n.im) / t, (n.im * r - n.re) / t};
-}
+};
 
 // pi rounded to 64 bits (0xC.90FDAA22168C234C4C6...p-2, rounded up).
 Extended Pi()
@@ -247,34 +258,17 @@ bool IsReal(const Impedance& value)
 
 ComplexStar ComplexDeltaToStar(const ComplexDelta& delta)
 {
-    const Complex rd1 = Widen(delta.rd1);
-    const Complex rd2 = Widen(delta.rd2);
-    const Complex rd3 = Widen(delta.rd3);
-    const Complex sum = Widen(Narrow(rd1 + rd2 + rd3));
-    ComplexStar star;
-    star.rs1 = Narrow(Divide(rd1 * rd2, sum));
-    star.rs2 = Narrow(Divide(rd2 * rd3, sum));
-    star.rs3 = Narrow(Divide(rd1 * rd3, sum));
-    return star;
+    return network_formulas::DeltaToStar<ImpedanceArithmetic>(delta);
 }
 
 ComplexDelta ComplexStarToDelta(const ComplexStar& star)
 {
-    const Complex rs1 = Widen(star.rs1);
-    const Complex rs2 = Widen(star.rs2);
-    const Complex rs3 = Widen(star.rs3);
-    ComplexDelta delta;
-    delta.rd1 = Narrow(Divide(rs1 * rs3, rs2) + rs1 + rs3);
-    delta.rd2 = Narrow(Divide(rs1 * rs2, rs3) + rs1 + rs2);
-    delta.rd3 = Narrow(Divide(rs2 * rs3, rs1) + rs2 + rs3);
-    return delta;
+    return network_formulas::StarToDelta<ImpedanceArithmetic>(star);
 }
 
 Impedance ComplexBridgeTotal(const ComplexStar& star, const Impedance& r4, const Impedance& r5)
 {
-    const Complex left = Widen(star.rs3) + Widen(r4);
-    const Complex right = Widen(star.rs2) + Widen(r5);
-    return Narrow(Divide(left * right, left + right) + Widen(star.rs1));
+    return network_formulas::BridgeTotal<ImpedanceArithmetic>(star, r4, r5);
 }
 
 Impedance ParseImpedance(std::string_view text, char decimalSeparator, Notation notation)

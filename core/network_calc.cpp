@@ -3,64 +3,53 @@
 #include "core/engineering_notation.h"
 #include "core/errors.h"
 #include "core/extended.h"
+#include "core/network_formulas.h"
 #include "core/number_text.h"
 
 namespace korvalin {
 namespace {
 
 using extended::Extended;
-using extended::RoundToFiniteDouble;
 
-// Quotients are tested before they are formed, at the operation that would fault, so a run stops
-// at the first bad division just as it would with hardware traps.
-Extended Divide(const Extended& numerator, const Extended& denominator)
-{
-    if (denominator.IsZero()) {
-        throw ArithmeticError(
-            std::string(numerator.IsZero() ? kInvalidOperationMessage : kDivisionByZeroMessage));
+// Resistances: the formulas compute in extended reals, each result rounded to a double.
+struct ResistanceArithmetic {
+    using Value = double;
+    using Delta = DeltaValues;
+    using Star = StarValues;
+    using Wide = Extended;
+
+    // Extended precision holds every intermediate value of these formulas (at most about 1e941);
+    // only the rounding to a double (Narrow) can leave the range.
+    static Wide Widen(double value) { return Extended::FromDouble(value); }
+    static double Narrow(const Wide& value) { return extended::RoundToFiniteDouble(value); }
+
+    // Quotients are tested before they are formed, at the operation that would fault, so a run
+    // stops at the first bad division just as it would with hardware traps.
+    static Wide Divide(const Wide& numerator, const Wide& denominator)
+    {
+        if (denominator.IsZero()) {
+            throw ArithmeticError(
+                std::string(numerator.IsZero() ? kInvalidOperationMessage : kDivisionByZeroMessage));
+        }
+        return numerator / denominator;
     }
-    return numerator / denominator;
-}
-
-// Extended precision holds every intermediate value of these formulas (at most about 1e941);
-// only the final rounding to a double (RoundToFiniteDouble) can leave the range.
-Extended Widen(double value)
-{
-    return Extended::FromDouble(value);
-}
+};
 
 }  // namespace
 
 StarValues DeltaToStar(const DeltaValues& delta)
 {
-    const Extended rd1 = Widen(delta.rd1);
-    const Extended rd2 = Widen(delta.rd2);
-    const Extended rd3 = Widen(delta.rd3);
-    const Extended sum = Widen(RoundToFiniteDouble(rd1 + rd2 + rd3));
-    StarValues star;
-    star.rs1 = RoundToFiniteDouble(Divide(rd1 * rd2, sum));
-    star.rs2 = RoundToFiniteDouble(Divide(rd2 * rd3, sum));
-    star.rs3 = RoundToFiniteDouble(Divide(rd1 * rd3, sum));
-    return star;
+    return network_formulas::DeltaToStar<ResistanceArithmetic>(delta);
 }
 
 DeltaValues StarToDelta(const StarValues& star)
 {
-    const Extended rs1 = Widen(star.rs1);
-    const Extended rs2 = Widen(star.rs2);
-    const Extended rs3 = Widen(star.rs3);
-    DeltaValues delta;
-    delta.rd1 = RoundToFiniteDouble(Divide(rs1 * rs3, rs2) + rs1 + rs3);
-    delta.rd2 = RoundToFiniteDouble(Divide(rs1 * rs2, rs3) + rs1 + rs2);
-    delta.rd3 = RoundToFiniteDouble(Divide(rs2 * rs3, rs1) + rs2 + rs3);
-    return delta;
+    return network_formulas::StarToDelta<ResistanceArithmetic>(star);
 }
 
 double BridgeTotal(const StarValues& star, double r4, double r5)
 {
-    const Extended left = Widen(star.rs3) + Widen(r4);
-    const Extended right = Widen(star.rs2) + Widen(r5);
-    return RoundToFiniteDouble(Divide(left * right, left + right) + Widen(star.rs1));
+    return network_formulas::BridgeTotal<ResistanceArithmetic>(star, r4, r5);
 }
 
 std::string_view FieldName(Field field)

@@ -34,9 +34,6 @@ std::string_view StandardSeriesName(StandardSeries series);
 std::span<const std::uint16_t> StandardSeriesDecade(StandardSeries series);
 
 // Values are taken from the decades 0.1 Ω to 9.88 GΩ and 10 GΩ.
-inline constexpr double kLowestStandardValue = 0.1;
-inline constexpr double kHighestStandardValue = 1e10;
-
 enum class StandardValueStatus {
     Found,
     Zero,

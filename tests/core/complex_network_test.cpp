@@ -1,5 +1,6 @@
 // Impedances: the texts people write for them, the formulas in complex arithmetic against an exact
-// reference with the roundings the header states, and the reduction to the real formulas.
+// reference with the roundings the header states, and the reduction to the real formulas (which
+// are checked against the same reference).
 
 #include "core/complex_network.h"
 
@@ -222,12 +223,6 @@ Impedance ReferenceBridgeTotal(const ComplexStar& star, const Impedance& r4, con
     return ToImpedance(Sum(Quotient(Product(left, right), Sum(left, right)), Exact(star.rs1)));
 }
 
-void ExpectSame(const Impedance& actual, const Impedance& expected, const std::string& what)
-{
-    EXPECT_TRUE(SameBits(actual.re, expected.re)) << what << ": re " << actual.re << " != " << expected.re;
-    EXPECT_TRUE(SameBits(actual.im, expected.im)) << what << ": im " << actual.im << " != " << expected.im;
-}
-
 // Random parts with full 53-bit significands over a few decades, both signs, a zero part now and
 // then so that every branch of the product and the quotient is taken.
 class RandomImpedances {
@@ -235,7 +230,23 @@ public:
     explicit RandomImpedances(std::uint64_t seed) : engine_(seed) {}
     Impedance Next() { return {Part(), Part()}; }
 
+    // -(a + b), each part off by a relative 2^-40 ... 2^-8: the third value of a delta whose sum
+    // nearly cancels. Its star values are large, and converting them back cancels again, so that
+    // a different rounding on the way shows in the doubles instead of only now and then.
+    Impedance NearlyCancelling(const Impedance& a, const Impedance& b)
+    {
+        return {NearlyCancelling(a.re, b.re), NearlyCancelling(a.im, b.im)};
+    }
+
 private:
+    double NearlyCancelling(double a, double b)
+    {
+        std::uniform_real_distribution<double> offset(-1, 1);
+        std::uniform_int_distribution<int> bits(8, 40);
+        const double factor = 1 + std::ldexp(offset(engine_), -bits(engine_));
+        return -(a + b) * factor;
+    }
+
     double Part()
     {
         std::uniform_int_distribution<int> kind(0, 9);
@@ -250,33 +261,107 @@ private:
     std::mt19937_64 engine_;
 };
 
+// One kind's formulas, with impedances in and out, for the comparison with the reference.
+struct FormulasUnderTest {
+    std::function<ComplexStar(const ComplexDelta&)> deltaToStar;
+    std::function<ComplexDelta(const ComplexStar&)> starToDelta;
+    std::function<Impedance(const ComplexStar&, const Impedance&, const Impedance&)> bridgeTotal;
+    // Resistances: only the real parts are results (the reference's imaginary parts are zeros of
+    // either sign).
+    bool realPartsOnly = false;
+};
+
+// 2000 random networks of values from `next`, every other delta with a sum that nearly cancels:
+// the star of the delta, the total with two more values and the delta back from that star, each
+// against the reference. Returns how many networks met no zero divisor.
+int CompareWithTheReference(RandomImpedances& random, const std::function<Impedance()>& next,
+                            const FormulasUnderTest& formulas)
+{
+    const auto expectSame = [&](const Impedance& actual, const Impedance& expected, const std::string& what) {
+        EXPECT_TRUE(SameBits(actual.re, expected.re))
+            << what << ": re " << actual.re << " != " << expected.re;
+        if (!formulas.realPartsOnly) {
+            EXPECT_TRUE(SameBits(actual.im, expected.im))
+                << what << ": im " << actual.im << " != " << expected.im;
+        }
+    };
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+        ComplexDelta delta{next(), next(), next()};
+        if (i % 2 == 1) {
+            delta.rd3 = random.NearlyCancelling(delta.rd1, delta.rd2);
+        }
+        const Impedance r4 = next();
+        const Impedance r5 = next();
+        const std::string what = "case " + std::to_string(i);
+        // Each formula runs before its reference, which cannot divide by a zero the formula reports.
+        try {
+            const ComplexStar star = formulas.deltaToStar(delta);
+            const ComplexStar expected = ReferenceDeltaToStar(delta);
+            expectSame(star.rs1, expected.rs1, what + " Rs1");
+            expectSame(star.rs2, expected.rs2, what + " Rs2");
+            expectSame(star.rs3, expected.rs3, what + " Rs3");
+            const Impedance total = formulas.bridgeTotal(star, r4, r5);
+            expectSame(total, ReferenceBridgeTotal(star, r4, r5), what + " Rges");
+            const ComplexDelta back = formulas.starToDelta(star);
+            const ComplexDelta expectedBack = ReferenceStarToDelta(star);
+            expectSame(back.rd1, expectedBack.rd1, what + " Rd1");
+            expectSame(back.rd2, expectedBack.rd2, what + " Rd2");
+            expectSame(back.rd3, expectedBack.rd3, what + " Rd3");
+            ++compared;
+        } catch (const ArithmeticError&) {
+            // A zero divisor: random values make it rare; the tests of the messages cover it.
+        }
+    }
+    return compared;
+}
+
 TEST(ComplexFormulaTest, MatchTheExactReferenceOnRandomImpedances)
 {
     RandomImpedances random(20261217);
-    int compared = 0;
-    for (int i = 0; i < 2000; ++i) {
-        const ComplexDelta delta{random.Next(), random.Next(), random.Next()};
-        const Impedance r4 = random.Next();
-        const Impedance r5 = random.Next();
-        const std::string what = "case " + std::to_string(i);
-        try {
-            const ComplexStar star = ComplexDeltaToStar(delta);
-            const ComplexStar expected = ReferenceDeltaToStar(delta);
-            ExpectSame(star.rs1, expected.rs1, what + " Rs1");
-            ExpectSame(star.rs2, expected.rs2, what + " Rs2");
-            ExpectSame(star.rs3, expected.rs3, what + " Rs3");
-            ExpectSame(ComplexBridgeTotal(star, r4, r5), ReferenceBridgeTotal(star, r4, r5), what + " Rges");
-            const ComplexDelta back = ComplexStarToDelta(star);
-            const ComplexDelta expectedBack = ReferenceStarToDelta(star);
-            ExpectSame(back.rd1, expectedBack.rd1, what + " Rd1");
-            ExpectSame(back.rd2, expectedBack.rd2, what + " Rd2");
-            ExpectSame(back.rd3, expectedBack.rd3, what + " Rd3");
-            ++compared;
-        } catch (const ArithmeticError&) {
-            // A zero divisor: random parts make it rare; the resonance test covers it.
+    const FormulasUnderTest complex{.deltaToStar = ComplexDeltaToStar,
+                                    .starToDelta = ComplexStarToDelta,
+                                    .bridgeTotal = ComplexBridgeTotal};
+    const auto next = [&] { return random.Next(); };
+    EXPECT_GT(CompareWithTheReference(random, next, complex), 1900);
+}
+
+// The real formulas against the same reference: with every imaginary part zero it takes exactly
+// the real operations (a product or quotient of real parts, a sum of real parts), so its real
+// parts are what the real formulas must give. The comparison of the two kinds with each other
+// (below) cannot see a slip that both share; this one can.
+TEST(RealFormulaTest, MatchTheExactReferenceOnRandomResistances)
+{
+    RandomImpedances random(20261218);
+    // No zeros: a zero star value is a zero divisor, which would skip the network.
+    const auto resistance = [&] {
+        double value = 0;
+        while (value == 0) {
+            value = random.Next().re;
         }
-    }
-    EXPECT_GT(compared, 1900);
+        return Impedance{value, 0};
+    };
+    const FormulasUnderTest real{
+        .deltaToStar =
+            [](const ComplexDelta& delta) {
+                const korvalin::StarValues star =
+                    korvalin::DeltaToStar({delta.rd1.re, delta.rd2.re, delta.rd3.re});
+                return ComplexStar{{star.rs1, 0}, {star.rs2, 0}, {star.rs3, 0}};
+            },
+        .starToDelta =
+            [](const ComplexStar& star) {
+                const korvalin::DeltaValues delta =
+                    korvalin::StarToDelta({star.rs1.re, star.rs2.re, star.rs3.re});
+                return ComplexDelta{{delta.rd1, 0}, {delta.rd2, 0}, {delta.rd3, 0}};
+            },
+        .bridgeTotal =
+            [](const ComplexStar& star, const Impedance& r4, const Impedance& r5) {
+                return Impedance{korvalin::BridgeTotal({star.rs1.re, star.rs2.re, star.rs3.re}, r4.re, r5.re),
+                                 0};
+            },
+        .realPartsOnly = true,
+    };
+    EXPECT_GT(CompareWithTheReference(random, resistance, real), 1900);
 }
 
 TEST(ComplexFormulaTest, DoneWhenExample)
