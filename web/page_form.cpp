@@ -634,7 +634,7 @@ std::string JsonString(std::string_view text)
     return out;
 }
 
-std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state)
+std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& /*state*/)
 {
     std::string_view rest = text;
     const std::string_view verb = NextWord(rest);

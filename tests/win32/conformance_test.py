@@ -139,7 +139,11 @@ def differences(expected, actual, clipboard, ended):
     lines = []
 
     def differ(name, wanted, seen):
-        if wanted != seen:
+        if isinstance(wanted, dict) and isinstance(seen, dict):
+            # The texts and the box, by their parts.
+            for part in list(wanted) + [part for part in seen if part not in wanted]:
+                differ(f"{name}.{part}", wanted.get(part), seen.get(part))
+        elif wanted != seen:
             lines.append(f"    {name}: form {wanted!r}, window {seen!r}")
 
     if expected["closed"]:
