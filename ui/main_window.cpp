@@ -29,6 +29,7 @@
 
 #include "form/layout.h"
 #include "ui/accessible_roles.h"
+#include "ui/announcer.h"
 #include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
@@ -327,6 +328,7 @@ void TForm1::CreateControls()
         bar->setSingleStep(form::kScrollLinePixels);
         connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollContent(); });
     }
+    announcer_ = new korvalin::ui::Announcer(this);
     const auto find = [&controls]<typename Widget>(Widget*& member, const char* name) {
         member = static_cast<Widget*>(controls.value(QString::fromLatin1(name)));
     };
@@ -511,6 +513,11 @@ bool TForm1::ForwardKey(QObject* watched, const QKeyEvent& event)
     const bool onButton = control == Control::BitBtn1 || control == Control::BitBtn2 || control == Control::BitBtn3;
     return taken || (key == form::Key::Enter && onButton) ||
            (key != form::Key::Enter && key != form::Key::Escape && control == Control::RadioGroup1);
+}
+
+void TForm1::Announce(const std::string& text)
+{
+    announcer_->Say(QString::fromStdString(text));
 }
 
 void TForm1::CloseWindow()
