@@ -27,9 +27,9 @@ public:
     virtual ~WindowView() = default;
     // Brings the controls named in `changes` in line with `state`, and only those.
     virtual void Draw(const WindowState& state, const DrawChanges& changes) = 0;
-    // Says text to a screen reader without moving the focus; a view that has no way to do so
-    // leaves it.
-    virtual void Announce(const std::string& /*text*/) {}
+    // Says text to a screen reader without moving the focus (the results after a calculation).
+    // Every view must: a view that leaves it out does not compile.
+    virtual void Announce(const std::string& text) = 0;
     virtual void CloseWindow() = 0;
     // Shows the window again after CloseWindow, where the view can (the page).
     virtual void ReopenWindow() {}

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/announcer.h"
 #include "ui/main_window.h"
 #include "ui/network_picture.h"
 
@@ -16,9 +17,13 @@ QAccessibleInterface* WindowRoles(const QString& className, QObject* object)
     if (auto* window = qobject_cast<TForm1*>(object)) {
         return new QAccessibleWidget(window, QAccessible::Window);
     }
-    // The picture has no meta-object of its own, so it is asked about as a QWidget.
+    // The picture and the announcer have no meta-object of their own, so they are asked about as
+    // a QWidget.
     if (className == QLatin1String("QWidget") && dynamic_cast<NetworkPicture*>(object) != nullptr) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    }
+    if (className == QLatin1String("QWidget") && dynamic_cast<Announcer*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     }
     return nullptr;
 }

@@ -29,6 +29,7 @@
 
 #include "form/layout.h"
 #include "ui/accessible_roles.h"
+#include "ui/announcer.h"
 #include "ui/button_glyphs.h"
 #include "ui/network_picture.h"
 #include "ui/radio_group.h"
@@ -327,6 +328,7 @@ void TForm1::CreateControls()
         bar->setSingleStep(form::kScrollLinePixels);
         connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollContent(); });
     }
+    announcer_ = new korvalin::ui::Announcer(this);
     const auto find = [&controls]<typename Widget>(Widget*& member, const char* name) {
         member = static_cast<Widget*>(controls.value(QString::fromLatin1(name)));
     };
@@ -509,6 +511,11 @@ void TForm1::Report(const std::string& message)
 {
     reporter_.Report(message);
     store_.Dispatch(form::CloseErrorBox{});
+}
+
+void TForm1::Announce(const std::string& text)
+{
+    announcer_->Say(QString::fromStdString(text));
 }
 
 void TForm1::CloseWindow()

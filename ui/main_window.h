@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QPushButton;
 class QScrollBar;
 
 namespace korvalin::ui {
+class Announcer;
 class NetworkPicture;
 class RadioGroup;
 }  // namespace korvalin::ui
@@ -81,8 +83,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The store's view: draws what a step changed, closes the window for "Schließen".
+    // The store's view: draws what a step changed, says the results to a screen reader, closes the
+    // window for "Schließen".
     void Draw(const korvalin::form::WindowState& state, const korvalin::form::DrawChanges& changes) override;
+    void Announce(const std::string& text) override;
     void CloseWindow() override;
     // Shows a failed calculation's message with the reporter the window was given, whose box is
     // modal: closed by the user when Report returns, which the form hears.
@@ -108,6 +112,7 @@ private:
     std::array<QLineEdit*, korvalin::kFieldCount> edits_{};
     QScrollBar* verticalBar_ = nullptr;
     QScrollBar* horizontalBar_ = nullptr;
+    korvalin::ui::Announcer* announcer_ = nullptr;
     QSize viewport_;  // the part of the window that shows the content
     std::vector<std::pair<QWidget*, QRect>> windowControls_;  // the window's own children, as designed
     korvalin::ui::ErrorReporter& reporter_;

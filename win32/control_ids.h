@@ -7,5 +7,8 @@ namespace korvalin::win32 {
 
 constexpr int kFirstControlId = 100;
 constexpr int kFirstDirectionItemId = 200;
+// The live region that says the results to a screen reader (TForm1::Announce): no size, no tab
+// stop, its text the last announcement.
+constexpr int kAnnouncementId = 300;
 
 }  // namespace korvalin::win32

@@ -17,8 +17,14 @@
 #include "win32/gdi_drawing.h"
 #include "win32/text.h"
 
+// UI Automation's LiveSetting property, given to a window through the annotation service like the
+// names; MinGW-w64's headers declare neither it nor the LiveSetting values.
+DEFINE_GUID(LiveSetting_Property_GUID, 0xc12bcd8e, 0x2a8e, 0x4950, 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb);
+
 namespace korvalin::win32 {
 namespace {
+
+constexpr LONG kPoliteLiveSetting = 1;  // LiveSetting's Polite
 
 using form::Control;
 using form::ControlKind;
@@ -161,6 +167,9 @@ void TForm1::CreateControls()
         SetWindowPos(controls_[IndexOf(form::ControlNamed(name))], HWND_BOTTOM, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    // The live region: last, so it closes no group of the dialog manager's; a group of its own, so
+    // no arrow key reaches it; no tab stop, no size and no text of its own, so nothing shows.
+    liveRegion_ = create(L"STATIC", L"", WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0, kAnnouncementId);
     // Field texts have no length limit.
     for (const ControlLayout& layout : kControls) {
         if (layout.kind == ControlKind::Edit) {
@@ -199,6 +208,13 @@ void TForm1::AnnotateForScreenReaders()
     for (std::size_t item = 0; item < directionItems_.size(); ++item) {
         name(directionItems_[item], PROPID_ACC_NAME, form::kDirectionItemNames[item]);
     }
+    // Polite: said after what the screen reader is saying (the key pressed), not instead of it.
+    VARIANT live;
+    VariantInit(&live);
+    live.vt = VT_I4;
+    live.lVal = kPoliteLiveSetting;
+    accessibility_->SetHwndProp(liveRegion_, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, LiveSetting_Property_GUID,
+                                live);
 }
 
 void TForm1::ApplyScale()
@@ -522,6 +538,13 @@ std::size_t TForm1::CursorOf(HWND edit) const
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return CharactersIn(WindowText(edit), end);
+}
+
+void TForm1::Announce(const std::string& text)
+{
+    const std::wstring wide = Wide(text);
+    SetWindowTextW(liveRegion_, wide.c_str());
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, liveRegion_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TForm1::CloseWindow()

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 
 #include <windows.h>
 
@@ -72,6 +73,10 @@ private:
 
     // form::WindowView
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
+    // Writes the text into the live region and raises EVENT_OBJECT_LIVEREGIONCHANGED for it, which
+    // the system's UI Automation proxy passes on as a live region change that screen readers speak
+    // without the focus moving.
+    void Announce(const std::string& text) override;
     void CloseWindow() override;
     void DrawField(const form::WindowState& state, Field field, const form::DrawChanges& changes);
     void DrawFocus(const form::WindowState& state);
@@ -98,6 +103,7 @@ private:
     UINT dpi_ = 96;
     std::array<HWND, form::kControls.size()> controls_{};
     std::array<HWND, form::kDirectionItems.size()> directionItems_{};
+    HWND liveRegion_ = nullptr;  // a static control of no size, marked as a polite live region
     HFONT smallFont_ = nullptr;
     HFONT largeFont_ = nullptr;
     HFONT boldFont_ = nullptr;

@@ -67,6 +67,9 @@ public:
 
 private:
     void Draw(const form::WindowState& state, const form::DrawChanges& changes) override;
+    // What a view says to a screen reader is no part of the state line: each view's accessibility
+    // test listens for it where a screen reader would.
+    void Announce(const std::string& /*text*/) override {}
     void CloseWindow() override { closed_ = true; }
     // The box is the form's: its message is the state's errorMessage.
     void Report(const std::string& /*message*/) override {}

@@ -94,6 +94,7 @@ TEST(StoreTest, AFailureWhileDrawingIsReported)
     public:
         std::vector<std::string> reports;
         void Draw(const WindowState& /*state*/, const DrawChanges& /*changes*/) override { throw std::bad_alloc(); }
+        void Announce(const std::string& /*text*/) override {}
         void CloseWindow() override {}
         void Report(const std::string& message) override { reports.push_back(message); }
     } view;

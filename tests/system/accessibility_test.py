@@ -13,11 +13,19 @@ import unittest
 import warnings
 
 import pyatspi
+from gi.repository import GLib
 
 # Seconds any one condition may take; only a broken run waits that long.
 DEADLINE = 60
 
 RESISTORS = ["Rd1", "Rd2", "Rd3", "Rs1", "Rs2", "Rs3", "R4", "R5", "Rges"]
+
+# What the window says when Enter calculates the fields it starts with, Rd1 40, Rd2 60, Rd3 20.
+START_RESULTS = "Rs1 20.0000000000, Rs2 10.0000000000, Rs3 6.6666666667"
+
+# The AT-SPI events a screen reader acts on when a window says something without moving the
+# focus: Orca speaks a notification that starts to show.
+SPOKEN_EVENTS = ["object:state-changed:showing", "object:property-change:accessible-name"]
 
 
 def wait_for(condition, what):
@@ -30,6 +38,11 @@ def wait_for(condition, what):
         if time.monotonic() > end:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.05)
+
+
+def run_deadlined(*command):
+    """Runs an outside program under its own deadline; its standard output, stripped."""
+    return subprocess.run(command, check=True, timeout=DEADLINE, capture_output=True, text=True).stdout.strip()
 
 
 def descendants(node):
@@ -66,6 +79,11 @@ class WindowAccessibilityTest(unittest.TestCase):
             LANG="C.UTF-8",
         )
         environment.pop("LC_ALL", None)
+        # Listening from before the program starts: Qt's bridge sends the events it knows someone
+        # listens for, and so there is no moment in which it could not know of this listener.
+        cls.heard = []
+        pyatspi.Registry.registerEventListener(cls.hear, *SPOKEN_EVENTS)
+        cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, cls.hear, *SPOKEN_EVENTS)
         cls.program = subprocess.Popen([cls.binary], env=environment)
         cls.processes.append(cls.program)
         cls.window = wait_for(cls.find_window, "the window in the AT-SPI tree")
@@ -79,6 +97,32 @@ class WindowAccessibilityTest(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+    @classmethod
+    def hear(cls, event):
+        """Writes down an event of the program's as a screen reader gets it: type, detail, the
+        source's role and its name at that moment."""
+        try:
+            if event.host_application.get_process_id() != cls.program.pid:
+                return
+            cls.heard.append((event.type, event.detail1, event.source.getRole(), event.source.name))
+        except Exception as error:  # an object gone by now is no event of ours to test
+            cls.heard.append(("unreadable", 0, None, repr(error)))
+
+    @staticmethod
+    def dispatch_events():
+        """Hands the events that arrived so far to the listener (pyatspi runs no loop of its own)."""
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def announcements(self):
+        self.dispatch_events()
+        return [
+            name
+            for kind, detail, role, name in self.heard
+            if kind == "object:state-changed:showing" and detail == 1 and role == pyatspi.ROLE_NOTIFICATION
+        ]
 
     @classmethod
     def find_window(cls):
@@ -142,6 +186,27 @@ class WindowAccessibilityTest(unittest.TestCase):
         self.assertIn("Toggle", names)
         actions.doAction(names.index("Toggle"))
         wait_for(lambda: pyatspi.STATE_CHECKED in states(item), f"{item_name} to be selected")
+
+    def test_results_are_announced_without_moving_the_focus(self):
+        window = run_deadlined(
+            "xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.program.pid), "--name",
+            "^KorvalinUmwandlung$"
+        ).splitlines()[0]
+        run_deadlined("xdotool", "windowfocus", "--sync", window)
+        # The cursor is in Rd1 at start and after a change of direction (which empties the fields).
+        wait_for(lambda: pyatspi.STATE_FOCUSED in states(self.field("Rd1")), "the focus in Rd1")
+        self.assertEqual(self.announcements(), [], "something was announced before any calculation")
+        # Tab selects the next field's whole text, so typing replaces it.
+        run_deadlined("xdotool", "key", "--clearmodifiers", "ctrl+a")
+        for keys in ["40", "Tab", "60", "Tab", "20", "Return"]:
+            if keys.isdigit():
+                run_deadlined("xdotool", "type", "--clearmodifiers", "--delay", "20", keys)
+            else:
+                run_deadlined("xdotool", "key", "--clearmodifiers", keys)
+        said = wait_for(self.announcements, "a notification to show after Enter")
+        self.assertEqual(said, [START_RESULTS])
+        self.assertEqual(self.field("Rs1").queryText().getText(0, -1), "20.0000000000")
+        self.assertIn(pyatspi.STATE_FOCUSED, states(self.field("Rd3")), "the announcement moved the focus")
 
     def test_result_fields_are_read_only_and_follow_the_direction(self):
         self.assert_read_only(read_only=["Rs1", "Rs2", "Rs3", "Rges"], editable=["Rd1", "Rd2", "Rd3", "R4", "R5"])

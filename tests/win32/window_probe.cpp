@@ -32,7 +32,15 @@
 // shows them:
 //   {"dialogs": [{"title": "Korvalin Installation", "controls": [{"class": "Button", "id": 4,
 //    "text": "&Retry", "visible": true, "enabled": true, "checked": false, "focus": true}, ...]}]}
-// and a line "run COMMAND LINE" starts that command line as it stands (as the system starts an
+// A line "listen" starts listening, as a screen reader does, for the live region changes of any
+// window (EVENT_OBJECT_LIVEREGIONCHANGED, out of context, on a thread of the probe's own that
+// only waits for them) and answers {"listening": true} once the hook is set; a line "heard" then
+// answers what arrived since, in order, each read when it arrived:
+//   {"heard": [{"text": "Rs1 20.0000000000, ...", "class": "Static", "id": 300, "visible": true,
+//    "size": [0, 0], "tabStop": false, "focus": "Edit1"}]}
+// "text" is the changed control's WM_GETTEXT, which a screen reader says; "focus" the main
+// window's focused control at that moment.
+// A line "run COMMAND LINE" starts that command line as it stands (as the system starts an
 // uninstall entry's command) and waits for its end: {"exit": 0}, or {"exit": null, "error": 2}
 // when it does not start.
 // Each line as EM_LINEINDEX and EM_LINELENGTH give it, without a line break; "left" and "top" where
@@ -646,12 +654,97 @@ std::string Run(const std::string& commandLine)
     return "{\"exit\": " + std::to_string(code) + "}";
 }
 
+// The main window's control that has the focus, by its layout name; "none" for any other window.
+std::string FocusName(HWND window)
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    for (std::size_t index = 0; index < kControls.size(); ++index) {
+        if (thread.hwndFocus != nullptr &&
+            thread.hwndFocus == GetDlgItem(window, kFirstControlId + static_cast<int>(index))) {
+            return std::string(kControls[index].name);
+        }
+    }
+    return "none";
+}
+
+// What the listening thread heard, one JSON object each, guarded by `heardLock`.
+CRITICAL_SECTION heardLock;
+std::vector<std::string> heard;
+
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND control, LONG /*object*/,
+                                LONG /*child*/, DWORD /*thread*/, DWORD /*time*/)
+{
+    if (control == nullptr) {
+        return;
+    }
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const HWND window = GetAncestor(control, GA_ROOT);
+    const bool tabStop = (GetWindowLongPtrW(control, GWL_STYLE) & WS_TABSTOP) != 0;
+    std::string entry = "{\"text\": " + Quoted(TextOf(control)) + ", \"class\": " + Quoted(ClassOf(control)) +
+                        ", \"id\": " + std::to_string(GetDlgCtrlID(control)) +
+                        ", \"visible\": " + Bool(IsWindowVisible(control) != FALSE) + ", \"size\": [" +
+                        std::to_string(rect.right - rect.left) + ", " + std::to_string(rect.bottom - rect.top) +
+                        "], \"tabStop\": " + Bool(tabStop) + ", \"focus\": \"" + FocusName(window) + "\"}";
+    EnterCriticalSection(&heardLock);
+    heard.push_back(std::move(entry));
+    LeaveCriticalSection(&heardLock);
+}
+
+// The listening thread: sets the hook, says so through `ready` (an event), and waits for what the
+// hook is called with; an out-of-context hook is called in the thread that set it, from its
+// message loop.
+DWORD WINAPI Listen(void* ready)
+{
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, LiveRegionChanged,
+                        0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    SetEvent(static_cast<HANDLE>(ready));
+    if (hook == nullptr) {
+        return 1;
+    }
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+std::string StartListening()
+{
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, Listen, ready, 0, nullptr);
+    if (thread == nullptr) {
+        return "{\"listening\": false}";
+    }
+    WaitForSingleObject(ready, INFINITE);
+    CloseHandle(ready);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    return std::string("{\"listening\": ") + Bool(code == STILL_ACTIVE) + "}";
+}
+
+std::string Heard()
+{
+    EnterCriticalSection(&heardLock);
+    std::string entries;
+    for (const std::string& entry : heard) {
+        entries += (entries.empty() ? "" : ", ") + entry;
+    }
+    LeaveCriticalSection(&heardLock);
+    return "{\"heard\": [" + entries + "]}";
+}
+
 }  // namespace
 
 int main()
 {
     // Rectangles in the screen's own pixels, whatever the scale.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    InitializeCriticalSection(&heardLock);
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -661,7 +754,12 @@ int main()
             std::cout << Run(line.substr(4)) << std::endl;
             continue;
         }
+        if (line == "listen") {
+            std::cout << StartListening() << std::endl;
+            continue;
+        }
         std::cout << (line == "geometry" ? Geometry()
+                      : line == "heard"  ? Heard()
                       : line == "box"    ? BoxLines()
                       : line == "dialogs" ? Dialogs()
                                           : Describe())

@@ -213,6 +213,20 @@ class Report:
             print(f"not ok - {name}\n    expected: {expected!r}\n    actual:   {actual!r}")
 
 
+def run_groups(options, *groups):
+    """Runs each group of checks into one report, the next also when one times out (which counts as
+    a failure); prints the summary and returns the exit code."""
+    report = Report()
+    for group in groups:
+        try:
+            group(options, report)
+        except (TimeoutError, subprocess.TimeoutExpired, RuntimeError) as error:
+            report.failures += 1
+            print(f"not ok - {group.__name__}: {error}")
+    print(f"{report.failures} failed" if report.failures else "all passed")
+    return 1 if report.failures else 0
+
+
 def keyboard_and_focus(options, report):
     program = Program(options)
     try:
@@ -410,15 +424,7 @@ def main():
     # Should a step hang all the same, the log shows where, shortly before the test's time is up.
     faulthandler.dump_traceback_later(float(os.environ.get("KORVALIN_HANG_REPORT", "540")), exit=True)
     layout_from(options.form_script)
-    report = Report()
-    for group in (keyboard_and_focus, total_and_error_boxes, digits_table):
-        try:
-            group(options, report)
-        except (TimeoutError, subprocess.TimeoutExpired) as error:
-            report.failures += 1
-            print(f"not ok - {group.__name__}: {error}")
-    print(f"{report.failures} failed" if report.failures else "all passed")
-    return 1 if report.failures else 0
+    return run_groups(options, keyboard_and_focus, total_and_error_boxes, digits_table)
 
 
 if __name__ == "__main__":
