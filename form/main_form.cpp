@@ -120,29 +120,6 @@ WindowState StartState(char decimalSeparator)
     return state;
 }
 
-std::optional<Key> KeyNamed(std::string_view name)
-{
-    for (const auto& [keyName, key] : kKeyNames) {
-        if (keyName == name) {
-            return key;
-        }
-    }
-    return std::nullopt;
-}
-
-bool HoldModifierNamed(Modifiers& modifiers, std::string_view name)
-{
-    bool* held = name == "shift"  ? &modifiers.shift
-                 : name == "ctrl" ? &modifiers.control
-                 : name == "alt"  ? &modifiers.alt
-                 : name == "meta" ? &modifiers.meta
-                                  : nullptr;
-    if (held != nullptr) {
-        *held = true;
-    }
-    return held != nullptr;
-}
-
 bool WindowTakesKey(const WindowState& state, Key key, Modifiers modifiers)
 {
     if (state.errorMessage || modifiers.control || modifiers.alt) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/network_calc.h"
 #include "form/colours.h"
@@ -135,21 +134,6 @@ struct Modifiers {
     bool meta = false;
     friend bool operator==(const Modifiers&, const Modifiers&) = default;
 };
-
-// The keys' and modifiers' names in the texts that carry events: the page's events to its module
-// and the conformance scripts.
-//   KeyNamed("Escape") -> Key::Escape     KeyNamed("Space") -> nullopt
-//   HoldModifierNamed(modifiers, "ctrl") -> true, modifiers.control set
-inline constexpr std::array<std::pair<std::string_view, Key>, 7> kKeyNames = {{{"Enter", Key::Enter},
-                                                                              {"Escape", Key::Escape},
-                                                                              {"Up", Key::Up},
-                                                                              {"Down", Key::Down},
-                                                                              {"Left", Key::Left},
-                                                                              {"Right", Key::Right},
-                                                                              {"Tab", Key::Tab}}};
-std::optional<Key> KeyNamed(std::string_view name);
-// Sets the modifier named "shift", "ctrl", "alt" or "meta"; false (nothing set) for another word.
-bool HoldModifierNamed(Modifiers& modifiers, std::string_view name);
 
 // Whether the window takes the key in this state: none while the error box is open; Enter and
 // Escape without Shift, Ctrl or Alt, wherever the focus is; Tab without Ctrl or Alt (with Shift

@@ -25,7 +25,7 @@ struct RectF {
     friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };
 
-// A straight wire, drawn kWireWidth wide with flat ends.
+// A straight wire, drawn wireWidth wide with flat ends.
 struct Wire {
     PointF from;
     PointF to;

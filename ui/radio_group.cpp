@@ -26,11 +26,6 @@ RadioGroup::RadioGroup(const QStringList& items, const QList<QRect>& itemBounds,
     });
 }
 
-int RadioGroup::itemIndex() const
-{
-    return buttons_->checkedId();
-}
-
 void RadioGroup::setItemIndex(int index)
 {
     if (QAbstractButton* button = buttons_->button(index)) {

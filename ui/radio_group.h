@@ -22,7 +22,6 @@ public:
     // itemBounds: where each item stands inside the group.
     RadioGroup(const QStringList& items, const QList<QRect>& itemBounds, int selectedIndex, QWidget* parent);
 
-    [[nodiscard]] int itemIndex() const;
     void setItemIndex(int index);
     // Tab and Shift+Tab enter the group at this item only; the others take the focus by mouse.
     void setTabStopItem(int index);

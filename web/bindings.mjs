@@ -1,6 +1,7 @@
 // The module's functions as the page and the tests call them: the one place that knows the names
-// the module exports (web/exports.cpp), the text of its events (web/page_form.h, ParseEvent) and
-// how texts cross into its memory. Every name an event carries (keys, focus reasons, directions) is
+// the module exports (web/exports.cpp), the text of its events (form/event_text.h, ParseEvent and
+// EventText, which spell them as Events does here: tests/web/events_test.mjs) and how texts cross
+// into its memory. Every name an event carries (keys, focus reasons, directions) is
 // checked against the layout's "codes", which the module writes from its own tables.
 //   const api = Bindings(await KorvalinModule());
 //   api.start(',');
@@ -17,7 +18,7 @@ export const Events = {
   activate: () => 'activate',
   restart: () => 'restart',
   // Tab and Shift+Tab: the form picks the next control of its tab order.
-  tab: (forward) => (forward ? 'tab' : 'backtab'),
+  tab: (forward) => (forward ? 'key Tab' : 'key Tab shift'),
   // The user closed the error box.
   closeErrorBox: () => 'close-box',
   click: (button) => `click ${button}`,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "form/error_reporting.h"
+#include "form/event_text.h"
 #include "web/page_form.h"
 
 namespace {
@@ -60,13 +61,13 @@ const char* korvalin_layout()
 }
 
 // Starts afresh: the state the window is first shown in, reading numbers with the separator of
-// the decimal text in the input (PageForm::SeparatorOf).
+// the decimal text in the input (form::SeparatorOf).
 void korvalin_start(int length)
 {
-    Page() = std::make_unique<PageForm>(PageForm::SeparatorOf(InputText(length)));
+    Page() = std::make_unique<PageForm>(korvalin::form::SeparatorOf(InputText(length)));
 }
 
-// The event text in the input (web/page_form.h, ParseEvent), run: its step as JSON.
+// The event text in the input (form/event_text.h, ParseEvent), run: its step as JSON.
 const char* korvalin_dispatch(int length)
 {
     return Page()->Dispatch(InputText(length)).c_str();
@@ -83,7 +84,7 @@ const char* korvalin_draw_all()
 const char* korvalin_copied_from_error_box(int start, int end)
 {
     static std::string copied;
-    copied = korvalin::web::JsonString(Page()->CopiedFromErrorBox(static_cast<std::size_t>(start < 0 ? 0 : start),
+    copied = korvalin::form::JsonString(Page()->CopiedFromErrorBox(static_cast<std::size_t>(start < 0 ? 0 : start),
                                                                   static_cast<std::size_t>(end < 0 ? 0 : end)));
     return copied.c_str();
 }

@@ -13,6 +13,7 @@
 #include "form/main_form.h"
 #include "form/update.h"
 #include "form/error_reporting.h"
+#include "form/event_text.h"
 #include "form/glyphs.h"
 #include "form/layout.h"
 #include "form/network_drawing.h"
@@ -24,66 +25,7 @@ using form::Colour;
 using form::Control;
 using form::SystemColour;
 
-// The names an event text gives keys, focus reasons and directions, which the layout lists
-// ("codes") for the page's bindings: the script writes no name the module does not know.
-template <class Value, std::size_t Count>
-using NameTable = std::array<std::pair<std::string_view, Value>, Count>;
-constexpr NameTable<form::FocusReason, 4> kFocusReasonNames = {{{"Keyboard", form::FocusReason::Keyboard},
-                                                               {"Program", form::FocusReason::Program},
-                                                               {"Mouse", form::FocusReason::Mouse},
-                                                               {"WindowActivation", form::FocusReason::WindowActivation}}};
-constexpr NameTable<Direction, 2> kDirectionNames = {
-    {{"DeltaToStar", Direction::DeltaToStar}, {"StarToDelta", Direction::StarToDelta}}};
-
-template <class Value, std::size_t Count>
-std::optional<Value> Named(const NameTable<Value, Count>& table, std::string_view name)
-{
-    for (const auto& [entry, value] : table) {
-        if (entry == name) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
-
-template <class Value, std::size_t Count>
-std::string_view NameIn(const NameTable<Value, Count>& table, Value value)
-{
-    for (const auto& [entry, named] : table) {
-        if (named == value) {
-            return entry;
-        }
-    }
-    return "";
-}
-
 // --- JSON text ------------------------------------------------------------------------------------
-
-void AppendString(std::string& out, std::string_view text)
-{
-    static constexpr std::string_view kHexDigits = "0123456789abcdef";
-    out += '"';
-    for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        switch (character) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            if (byte < 0x20 || byte == 0x7f) {
-                out += "\\u00";
-                out += kHexDigits[byte >> 4U];
-                out += kHexDigits[byte & 0xfU];
-            } else {
-                out += character;
-            }
-        }
-    }
-    out += '"';
-}
 
 void AppendNumber(std::string& out, double value)
 {
@@ -192,11 +134,11 @@ public:
             out_ += ',';
         }
         first_ = false;
-        AppendString(out_, name);
+        form::AppendJsonString(out_, name);
         out_ += ':';
         return out_;
     }
-    void String(std::string_view name, std::string_view value) { AppendString(Member(name), value); }
+    void String(std::string_view name, std::string_view value) { form::AppendJsonString(Member(name), value); }
     void Number(std::string_view name, double value) { AppendNumber(Member(name), value); }
     void Decimal(std::string_view name, double value) { AppendDecimal(Member(name), value); }
     void Bool(std::string_view name, bool value) { Member(name) += value ? "true" : "false"; }
@@ -249,27 +191,10 @@ std::string_view KindName(form::ControlKind kind)
     return "";
 }
 
-std::string_view ControlName(Control control)
+// A control's name as the page's elements carry it; "" for no control (no focus).
+std::string_view ElementName(Control control)
 {
-    if (control == Control::None) {
-        return "";
-    }
-    for (const form::ControlLayout& layout : form::kControls) {
-        if (layout.focusControl == control) {
-            return layout.name;
-        }
-    }
-    return "";
-}
-
-Control ControlOfName(std::string_view name)
-{
-    for (const form::ControlLayout& layout : form::kControls) {
-        if (layout.name == name) {
-            return layout.focusControl;
-        }
-    }
-    return Control::None;
+    return control == Control::None ? std::string_view() : form::ControlName(control);
 }
 
 void AppendRect(std::string& out, double left, double top, double width, double height)
@@ -358,12 +283,12 @@ void AppendGlyphs(std::string& out)
 
 // A name table's names: ["Enter", "Escape", ...].
 template <class Value, std::size_t Count>
-void AppendNames(std::string& out, const NameTable<Value, Count>& table)
+void AppendNames(std::string& out, const form::NameTable<Value, Count>& table)
 {
     out += '[';
     for (std::size_t i = 0; i < Count; ++i) {
         out += i == 0 ? "" : ",";
-        AppendString(out, table[i].first);
+        form::AppendJsonString(out, table[i].first);
     }
     out += ']';
 }
@@ -472,7 +397,7 @@ std::string BuildLayout()
             Object item(items);
             item.String("text", form::kDirectionItems.at(i));
             item.String("name", form::kDirectionItemNames.at(i));
-            item.String("direction", kDirectionNames.at(i).first);
+            item.String("direction", form::kDirectionNames.at(i).first);
             const form::Rect bounds = form::DirectionItemBounds(i);
             AppendRect(item.Member("bounds"), bounds.left, bounds.top, bounds.width, bounds.height);
         }
@@ -481,7 +406,7 @@ std::string BuildLayout()
         order += '[';
         for (std::size_t i = 0; i < form::kTabOrder.size(); ++i) {
             order += i == 0 ? "" : ",";
-            AppendString(order, ControlName(form::kTabOrder.at(i)));
+            form::AppendJsonString(order, ElementName(form::kTabOrder.at(i)));
         }
         order += ']';
         std::string& controls = layout.Member("controls");
@@ -519,8 +444,8 @@ std::string BuildLayout()
         }
         Object names(layout.Member("codes"));
         AppendNames(names.Member("keys"), form::kKeyNames);
-        AppendNames(names.Member("focusReasons"), kFocusReasonNames);
-        AppendNames(names.Member("directions"), kDirectionNames);
+        AppendNames(names.Member("focusReasons"), form::kFocusReasonNames);
+        AppendNames(names.Member("directions"), form::kDirectionNames);
     }
     return out;
 }
@@ -572,19 +497,19 @@ void AppendDraw(std::string& out, const form::WindowState& state, const form::Dr
         *fields += ']';
     }
     if (changes.direction) {
-        draw.String("direction", NameIn(kDirectionNames, state.direction));
+        draw.String("direction", form::NameIn(form::kDirectionNames, state.direction));
     }
     if (changes.withTotal) {
         draw.Bool("withTotal", state.withTotal);
     }
     if (changes.defaultButton) {
-        draw.String("defaultButton", ControlName(form::DefaultButton(state)));
+        draw.String("defaultButton", ElementName(form::DefaultButton(state)));
     }
     if (changes.focus) {
         Object focus(draw.Member("focus"));
-        focus.String("control", ControlName(state.focus));
+        focus.String("control", ElementName(state.focus));
         if (state.focus == Control::RadioGroup1) {
-            focus.String("item", NameIn(kDirectionNames, form::TabStopItem(state)));
+            focus.String("item", form::NameIn(form::kDirectionNames, form::TabStopItem(state)));
         }
         if (const auto field = form::FieldOf(state.focus)) {
             AppendCaret(focus.Member("caret"), state.field(*field).caret);
@@ -604,109 +529,9 @@ void AppendReport(std::string& out, const form::ErrorBoxContent& content)
     box.String("after", content.shown.after);
 }
 
-// The next word of text (up to a space), taken off its front.
-std::string_view NextWord(std::string_view& text)
-{
-    const std::size_t space = text.find(' ');
-    const std::string_view word = text.substr(0, space);
-    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-    return word;
-}
-
-std::optional<std::size_t> Count(std::string_view word)
-{
-    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::size_t count = 0;
-    for (const char digit : word) {
-        count = count * 10 + static_cast<std::size_t>(digit - '0');
-    }
-    return count;
-}
-
 }  // namespace
 
-std::string JsonString(std::string_view text)
-{
-    std::string out;
-    AppendString(out, text);
-    return out;
-}
-
-std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& /*state*/)
-{
-    std::string_view rest = text;
-    const std::string_view verb = NextWord(rest);
-    if (verb == "activate" && rest.empty()) {
-        return form::Activate{};
-    }
-    if (verb == "restart" && rest.empty()) {
-        return form::Restart{};
-    }
-    if ((verb == "tab" || verb == "backtab") && rest.empty()) {
-        return form::PressKey{form::Key::Tab, {.shift = verb == "backtab"}};
-    }
-    if (verb == "close-box" && rest.empty()) {
-        return form::CloseErrorBox{};
-    }
-    if (verb == "click") {
-        return form::ClickButton{ControlOfName(rest)};
-    }
-    if (verb == "direction") {
-        if (const auto direction = Named(kDirectionNames, rest)) {
-            return form::SelectDirection{*direction};
-        }
-        return std::nullopt;
-    }
-    if (verb == "total" && (rest == "0" || rest == "1")) {
-        return form::SetTotalOption{rest == "1"};
-    }
-    if (verb == "separator") {
-        return form::ChangeDecimalSeparator{PageForm::SeparatorOf(rest)};
-    }
-    if (verb == "edit") {
-        const auto field = Count(NextWord(rest));
-        const auto cursor = Count(NextWord(rest));
-        if (!field || *field >= kFieldCount || !cursor) {
-            return std::nullopt;
-        }
-        return form::EditText{static_cast<Field>(*field), std::string(rest), *cursor};
-    }
-    if (verb == "focus") {
-        const Control control = ControlOfName(NextWord(rest));
-        const auto reason = Named(kFocusReasonNames, NextWord(rest));
-        const auto cursor = Count(NextWord(rest));
-        if (!reason || !cursor || !rest.empty()) {
-            return std::nullopt;
-        }
-        return form::MoveFocus{control, *reason, *cursor};
-    }
-    if (verb == "key") {
-        const auto key = form::KeyNamed(NextWord(rest));
-        if (!key) {
-            return std::nullopt;
-        }
-        form::Modifiers modifiers;
-        while (!rest.empty()) {
-            if (!form::HoldModifierNamed(modifiers, NextWord(rest))) {
-                return std::nullopt;
-            }
-        }
-        return form::PressKey{*key, modifiers};
-    }
-    return std::nullopt;
-}
-
 PageForm::PageForm(char decimalSeparator) : store_(form::StartState(decimalSeparator), *this, *this) {}
-
-char PageForm::SeparatorOf(std::string_view decimalText)
-{
-    if (decimalText.size() == 1 && form::IsUsableSeparator(decimalText.front())) {
-        return decimalText.front();
-    }
-    return '.';
-}
 
 const std::string& PageForm::Layout()
 {
@@ -717,7 +542,7 @@ const std::string& PageForm::Layout()
 const std::string& PageForm::Dispatch(std::string_view eventText)
 {
     step_ = "{\"effects\":[";
-    const auto event = ParseEvent(eventText, store_.State());
+    const auto event = form::ParseEvent(eventText);
     std::optional<bool> toolkitActs;
     if (const auto* key = event ? std::get_if<form::PressKey>(&*event) : nullptr) {
         const form::KeyDecision decision = form::DecideKey(store_.State(), key->key, key->modifiers);

@@ -10,35 +10,14 @@
 #include "form/update.h"
 
 // The page's side of the form: the one form::Store of the page, its events read from short texts
-// and each step written as JSON for the page's script, which carries it out as it stands, in its
-// order. The script decides nothing: it turns the browser's input into these texts and draws what
-// the steps say.
+// (form::ParseEvent, form/event_text.h) and each step written as JSON for the page's script, which
+// carries it out as it stands, in its order. The script decides nothing: it turns the browser's
+// input into these texts and draws what the steps say.
 namespace korvalin::web {
 
 // The name the page's program goes by where the desktop program has its file name; the error
 // box's title is derived from it as the desktop program's is (form::ApplicationTitle).
 inline constexpr std::string_view kProgramName = "Korvalin";
-
-// An event of the page as text, one line: a verb and its words, a text always last (it may hold
-// spaces). Names are the layout's: controls ("Edit4"), direction items ("StarToDelta"), keys
-// ("Enter", "Up"), focus reasons ("Mouse"); cursors in characters (code points).
-//   activate                          form::Activate
-//   click BitBtn2                     form::ClickButton
-//   direction StarToDelta             form::SelectDirection
-//   total 1                           form::SetTotalOption (0 or 1)
-//   edit 3 5 12345                    form::EditText{Rs1, "12345", cursor 5}
-//   focus Edit2 Mouse 1               form::MoveFocus
-//   key Enter shift ctrl alt meta     form::PressKey, the modifiers held (any, in any order); as
-//                                     form::DecideKey decides it (key Tab shift: Shift+Tab)
-//   tab | backtab                     form::PressKey{Tab}, without or with Shift
-//   close-box                         form::CloseErrorBox: the error box closed
-//   separator ,                       form::ChangeDecimalSeparator{SeparatorOf(",")}
-//   restart                           form::Restart ("Neu starten")
-// nullopt for a text that is no event.
-std::optional<form::Event> ParseEvent(std::string_view text, const form::WindowState& state);
-
-// Text as a JSON string, quoted, with every control character escaped.
-std::string JsonString(std::string_view text);
 
 class PageForm final : private form::WindowView, private form::ErrorReporter {
 public:
@@ -46,17 +25,12 @@ public:
     PageForm(const PageForm&) = delete;
     PageForm& operator=(const PageForm&) = delete;
 
-    // The separator numbers are read with, from the decimal part of a number as the browser's
-    // language writes it (Intl.NumberFormat): "," in German, "." in English, and "." for anything
-    // the number syntax cannot use (several characters, a digit, a space).
-    //   SeparatorOf(",") -> ','     SeparatorOf("٫") -> '.'
-    static char SeparatorOf(std::string_view decimalText);
-
     // Every control with its place, texts, fonts and colours, the direction items, the tab
-    // order, the picture's shapes and the frames' colours; the same text every call.
+    // order, the picture's shapes and the frames' colours, and the names events use ("codes":
+    // form/event_text.h's keys, focus reasons and directions); the same text every call.
     static const std::string& Layout();
 
-    // Runs one event (ParseEvent; a text that is none changes nothing) through the store and
+    // Runs one event (form::ParseEvent; a text that is none changes nothing) through the store and
     // returns its step as JSON: {"effects": [...]}, what the store had the page do, in its order:
     //   {"reopen": true}      "Neu starten"
     //   {"draw": {...}}       only what changed (form::DrawChanges), see AppendDraw

@@ -5,32 +5,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "form/event_text.h"
 #include "form/layout.h"
 
 namespace korvalin::conformance {
 namespace {
 
 using form::Control;
+using form::ControlName;
 using form::FocusReason;
-
-std::string Quoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (const char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (character == '"' || character == '\\') {
-            quoted += '\\';
-            quoted += character;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            quoted += escaped;
-        } else {
-            quoted += character;
-        }
-    }
-    return quoted + "\"";
-}
+using form::JsonString;
 
 std::string ColourText(form::Colour colour)
 {
@@ -51,25 +35,14 @@ std::string ColourText(form::Colour colour)
 
 std::optional<Control> ShownControlNamed(const form::WindowState& state, std::string_view name)
 {
-    for (const form::ControlLayout& layout : form::kControls) {
-        if (layout.name == name && layout.focusControl != Control::None && form::IsShown(state, layout.focusControl)) {
-            return layout.focusControl;
-        }
+    const auto control = form::ControlOfName(name);
+    if (!control || *control == Control::None || !form::IsShown(state, *control)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return control;
 }
 
 }  // namespace
-
-std::string NameOf(Control control)
-{
-    for (const form::ControlLayout& layout : form::kControls) {
-        if (layout.focusControl == control && control != Control::None) {
-            return std::string(layout.name);
-        }
-    }
-    return "none";
-}
 
 std::string UnescapedText(std::string_view text)
 {
@@ -192,21 +165,13 @@ bool Reference::Run(std::string_view line)
         return true;
     }
     if (verb == "key") {
-        std::istringstream words{std::string(rest)};
-        std::string keyName;
-        words >> keyName;
-        const auto key = form::KeyNamed(keyName);
-        if (!key || *key == form::Key::Tab) {
+        const auto press = form::KeyPressNamed(rest);
+        if (!press || press->key == form::Key::Tab) {
             return false;  // Tab is "tab" or "backtab"
         }
-        form::Modifiers modifiers;
-        for (std::string word; words >> word;) {
-            if (!form::HoldModifierNamed(modifiers, word)) {
-                return false;
-            }
-        }
-        const bool arrow = *key != form::Key::Enter && *key != form::Key::Escape;
-        const form::KeyDecision decision = form::DecideKey(state, *key, modifiers);
+        const auto [key, modifiers] = *press;
+        const bool arrow = key != form::Key::Enter && key != form::Key::Escape;
+        const form::KeyDecision decision = form::DecideKey(state, key, modifiers);
         if (arrow && decision.toolkitActs) {
             return false;  // the toolkit's own, which moves a cursor the reference does not follow
         }
@@ -255,11 +220,11 @@ std::string Reference::StateJson() const
     out << "{\"fields\": {";
     for (std::size_t index = 0; index < kFieldCount; ++index) {
         const form::FieldState& field = state.fields.at(index);
-        out << (index == 0 ? "" : ", ") << Quoted(NameOf(form::EditOf(static_cast<Field>(index))))
-            << ": {\"text\": " << Quoted(field.text) << ", \"readOnly\": " << (field.readOnly ? "true" : "false")
+        out << (index == 0 ? "" : ", ") << JsonString(ControlName(form::EditOf(static_cast<Field>(index))))
+            << ": {\"text\": " << JsonString(field.text) << ", \"readOnly\": " << (field.readOnly ? "true" : "false")
             << ", \"visible\": " << (field.visible ? "true" : "false")
-            << ", \"background\": " << Quoted(ColourText(field.background))
-            << ", \"textColour\": " << Quoted(ColourText(field.textColour)) << ", \"cursor\": ";
+            << ", \"background\": " << JsonString(ColourText(field.background))
+            << ", \"textColour\": " << JsonString(ColourText(field.textColour)) << ", \"cursor\": ";
         // A shown field without the focus shows its text from its cursor on; unknown where the
         // mouse put it.
         if (field.visible && form::FieldOf(state.focus) != static_cast<Field>(index) && !placedByClick_.at(index)) {
@@ -270,8 +235,9 @@ std::string Reference::StateJson() const
         out << "}";
     }
     out << "}, \"direction\": " << static_cast<int>(state.direction)
-        << ", \"total\": " << (state.withTotal ? "true" : "false") << ", \"focus\": " << Quoted(NameOf(state.focus))
-        << ", \"default\": " << Quoted(NameOf(form::DefaultButton(state))) << ", \"caret\": ";
+        << ", \"total\": " << (state.withTotal ? "true" : "false")
+        << ", \"focus\": " << JsonString(ControlName(state.focus))
+        << ", \"default\": " << JsonString(ControlName(form::DefaultButton(state))) << ", \"caret\": ";
     if (const auto field = form::FieldOf(state.focus)) {
         const form::Caret caret = state.field(*field).caret;
         if (caretByClick_) {
@@ -286,22 +252,23 @@ std::string Reference::StateJson() const
     const char* comma = "";
     for (const form::ControlLayout& layout : form::kControls) {
         if (!layout.text.empty() && layout.kind != form::ControlKind::Edit) {
-            out << comma << Quoted(layout.name) << ": " << Quoted(layout.text);
+            out << comma << JsonString(layout.name) << ": " << JsonString(layout.text);
             comma = ", ";
         }
     }
     for (std::size_t item = 0; item < form::kDirectionItems.size(); ++item) {
-        out << ", \"item" << item << "\": " << Quoted(form::kDirectionItems.at(item));
+        out << ", \"item" << item << "\": " << JsonString(form::kDirectionItems.at(item));
     }
     out << "}, \"box\": ";
     if (state.errorMessage) {
-        out << "{\"title\": " << Quoted(title_) << ", \"text\": " << Quoted(form::ShownText(form::ErrorBoxFor(*state.errorMessage)))
-            << ", \"button\": " << Quoted(form::kErrorBoxButton) << "}";
+        out << "{\"title\": " << JsonString(title_)
+            << ", \"text\": " << JsonString(form::ShownText(form::ErrorBoxFor(*state.errorMessage)))
+            << ", \"button\": " << JsonString(form::kErrorBoxButton) << "}";
     } else {
         out << "null";
     }
     out
-        << ", \"clipboard\": " << (clipboard_ ? Quoted(*clipboard_) : "null")
+        << ", \"clipboard\": " << (clipboard_ ? JsonString(*clipboard_) : "null")
         << ", \"closed\": " << (closed_ ? "true" : "false") << "}";
     return out.str();
 }
@@ -393,7 +360,7 @@ std::vector<std::string> GenerateScript(std::uint32_t seed, int count)
             }
             case 3: {
                 const auto field = static_cast<Field>(pick(static_cast<int>(kFieldCount)));
-                line = "click " + NameOf(form::EditOf(field));
+                line = "click " + std::string(ControlName(form::EditOf(field)));
                 break;
             }
             case 4: {

@@ -105,7 +105,4 @@ std::vector<std::string> GenerateScript(std::uint32_t seed, int count);
 std::string UnescapedText(std::string_view text);
 std::string EscapedText(std::string_view text);
 
-// The layout name of a control ("Edit4", "BitBtn2"), or "none".
-std::string NameOf(form::Control control);
-
 }  // namespace korvalin::conformance

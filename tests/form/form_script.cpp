@@ -7,6 +7,10 @@
 //                                      the program's executable or name, which titles the error box)
 //   form_script --generate SEED COUNT  a script of COUNT actions, the same for a seed everywhere
 //   form_script --separator SEED       the separator the seed's script is made for: "." or ","
+//   form_script --events               event texts (form/event_text.h), one a line on stdin, each
+//                                      read in the state the window is first activated in and
+//                                      written back as EventText spells it; "none" for a text that
+//                                      is no event
 //
 // Besides the actions, the line "layout" prints where the controls stand (window coordinates, 96
 // dpi), and prints no state.
@@ -16,6 +20,7 @@
 #include <string>
 
 #include "conformance_script.h"
+#include "form/event_text.h"
 #include "form/layout.h"
 
 namespace {
@@ -71,9 +76,18 @@ int main(int argc, char** argv)
         std::cout << korvalin::conformance::SeparatorOf(static_cast<std::uint32_t>(std::stoul(argv[2]))) << "\n";
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--events") {
+        namespace form = korvalin::form;
+        const form::WindowState activated = form::Update(form::StartState('.'), form::Activate{}).state;
+        for (std::string line; std::getline(std::cin, line);) {
+            const auto event = form::ParseEvent(line);
+            std::cout << (event ? form::EventText(*event) : "none") << "\n";
+        }
+        return 0;
+    }
     if ((argc != 2 && argc != 3) || std::string(argv[1]).size() != 1) {
         std::cerr << "usage: form_script SEPARATOR [PROGRAM] | form_script --generate SEED COUNT | "
-                     "form_script --separator SEED\n";
+                     "form_script --separator SEED | form_script --events\n";
         return 2;
     }
     korvalin::conformance::Reference reference(argv[1][0], argc == 3 ? argv[2] : korvalin::conformance::Reference::kProgram);

@@ -139,23 +139,6 @@ TEST(KeysTest, WhichKeysTheFormTakesAndWhichTheToolkitMayAlsoActOn)
     }
 }
 
-TEST(KeysTest, NamesOfKeysAndModifiersBothWays)
-{
-    for (const auto& [name, key] : kKeyNames) {
-        EXPECT_EQ(KeyNamed(name), key) << name;
-    }
-    EXPECT_EQ(KeyNamed("Space"), std::nullopt);
-    EXPECT_EQ(KeyNamed("enter"), std::nullopt);
-    Modifiers held;
-    for (const char* name : {"shift", "ctrl", "alt", "meta"}) {
-        EXPECT_TRUE(HoldModifierNamed(held, name)) << name;
-    }
-    EXPECT_EQ(held, (Modifiers{true, true, true, true}));
-    Modifiers none;
-    EXPECT_FALSE(HoldModifierNamed(none, "super"));
-    EXPECT_EQ(none, Modifiers{});
-}
-
 TEST(FocusTest, TextSelectedOnEntryByKeyboardOrProgramOnly)
 {
     EXPECT_TRUE(SelectsTextOnEntry(FocusReason::Keyboard));
