@@ -78,7 +78,8 @@ test('the module takes Enter and Escape with the Windows key alone or no modifie
       api.start('.');
       api.dispatch(Events.activate());
       const step = api.dispatch(Events.key(key, modifiers));
-      assert.equal(step.keyTaken, !modifiers.shift && !modifiers.control && !modifiers.alt,
+      // Taken, the key is the form's alone; left, the browser keeps its meaning.
+      assert.equal(step.toolkitActs, modifiers.shift || modifiers.control || modifiers.alt,
         `${key} ${JSON.stringify(modifiers)}`);
     }
   }
