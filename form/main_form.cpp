@@ -52,6 +52,17 @@ bool SelectsTextOnEntry(FocusReason reason)
     return reason == FocusReason::Keyboard || reason == FocusReason::Program;
 }
 
+FocusReason ReasonForFocus(FocusCircumstances circumstances)
+{
+    if (circumstances.windowComingBack) {
+        return FocusReason::WindowActivation;
+    }
+    if (circumstances.mouseButton) {
+        return FocusReason::Mouse;
+    }
+    return circumstances.key ? FocusReason::Keyboard : FocusReason::Program;
+}
+
 Control DefaultButton(const WindowState& state)
 {
     switch (state.focus) {

@@ -92,6 +92,20 @@ std::size_t CharacterCount(std::string_view text);
 enum class FocusReason { Keyboard, Program, Mouse, WindowActivation };
 bool SelectsTextOnEntry(FocusReason reason);
 
+// What a view's toolkit tells of a focus change the view reports, and the reason the form gives
+// it, the same in every view: the window coming back to the front first (the field keeps its cursor
+// and selection, even where a click brought the window back), then a mouse button pressed on the
+// control, then a key (an access key); anything else is the program's own doing, such as a
+// toolkit's echo of a move the form made.
+//   ReasonForFocus({.mouseButton = true, .key = true}) -> FocusReason::Mouse
+//   ReasonForFocus({})                                 -> FocusReason::Program
+struct FocusCircumstances {
+    bool windowComingBack = false;
+    bool mouseButton = false;
+    bool key = false;
+};
+FocusReason ReasonForFocus(FocusCircumstances circumstances);
+
 // The button Enter clicks, which shows the default-button frame: a focused button itself,
 // otherwise "Berechnen".
 Control DefaultButton(const WindowState& state);

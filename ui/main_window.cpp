@@ -132,19 +132,22 @@ protected:
 };
 
 // Focus reasons as the form knows them.
-form::FocusReason ReasonOf(Qt::FocusReason reason)
+// What Qt tells of a focus change, in the form's terms (form::ReasonForFocus decides the reason).
+form::FocusCircumstances CircumstancesOf(Qt::FocusReason reason)
 {
     switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-        return form::FocusReason::Keyboard;
-    case Qt::OtherFocusReason:
-        return form::FocusReason::Program;
+        return {.key = true};
     case Qt::MouseFocusReason:
-        return form::FocusReason::Mouse;
+        return {.mouseButton = true};
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return {.windowComingBack = true};
     default:
-        return form::FocusReason::WindowActivation;
+        return {};
     }
 }
 
@@ -452,7 +455,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A click into a field reports itself once the press has placed the cursor (EditField).
         if (reason != Qt::MouseFocusReason || form::FieldOf(ControlOf(watched)) == std::nullopt) {
-            store_.Dispatch(form::MoveFocus{ControlOf(watched), ReasonOf(reason), 0});
+            store_.Dispatch(form::MoveFocus{ControlOf(watched), form::ReasonForFocus(CircumstancesOf(reason)), 0});
         }
         break;
     }

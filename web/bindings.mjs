@@ -106,6 +106,10 @@ export function Bindings(module, layout = JSON.parse(module.UTF8ToString(module.
     // What Ctrl+C in the open error box copies for a selection of its shown text from start to end
     // (characters; equal for none).
     copiedFromErrorBox: (start, end) => JSON.parse(module.UTF8ToString(module._korvalin_copied_from_error_box(start, end))),
+    // The reason the form gives a focus change, by what the browser tells of it: one of
+    // codes.focusReasons.
+    focusReason: ({ windowComingBack = false, mouseButton = false, key = false }) =>
+      layout.codes.focusReasons[module._korvalin_focus_reason(windowComingBack ? 1 : 0, mouseButton ? 1 : 0, key ? 1 : 0)],
     // How wide the error box's text may grow, from the average character width of its font and
     // the width there is (CSS pixels).
     errorBoxTextWidth: (averageCharacterWidth, availableWidth) =>

@@ -89,6 +89,21 @@ const char* korvalin_copied_from_error_box(int start, int end)
     return copied.c_str();
 }
 
+// The reason the form gives a focus change (form::ReasonForFocus), as its index in the layout's
+// codes.focusReasons.
+int korvalin_focus_reason(int windowComingBack, int mouseButton, int key)
+{
+    namespace form = korvalin::form;
+    const form::FocusReason reason =
+        form::ReasonForFocus({.windowComingBack = windowComingBack != 0, .mouseButton = mouseButton != 0, .key = key != 0});
+    for (std::size_t index = 0; index < form::kFocusReasonNames.size(); ++index) {
+        if (form::kFocusReasonNames[index].second == reason) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
+}
+
 // How wide the error box's text may grow, in CSS pixels (form::ErrorBoxTextWidth).
 int korvalin_error_box_text_width(int averageCharacterWidth, int availableWidth)
 {

@@ -66,7 +66,9 @@ export function ListenToInput(api, view, Forward) {
     const name = ControlNameOf(element);
     const byMouse = pointerTarget !== null && (pointerTarget === element || pointerTarget.contains(element));
     pointerTarget = null;
-    const reason = windowAway ? 'WindowActivation' : byMouse ? 'Mouse' : 'Keyboard';
+    // A focus the page did not move itself, nor the mouse nor the window's return, came by a key
+    // (an access key): the form gives the reason.
+    const reason = api.focusReason({ windowComingBack: windowAway, mouseButton: byMouse, key: true });
     windowAway = false;
     if (IsOwnDrawing() || !name || (reason === 'Mouse' && element === mouseInField)) {
       return;

@@ -882,16 +882,13 @@ void TForm1::OnCommand(HWND control, WORD notification)
         break;
     case EN_SETFOCUS:
     case BN_SETFOCUS: {
-        // How the focus came: a key the dialog manager handled, the window coming back to the
-        // front, a mouse button pressed on the control, or else the system's own doing.
-        form::FocusReason reason = form::FocusReason::Program;
-        if (focusByKey_) {
-            reason = form::FocusReason::Keyboard;
-        } else if (restoringFocus_) {
-            reason = form::FocusReason::WindowActivation;
-        } else if (Held(VK_LBUTTON) || Held(VK_RBUTTON) || Held(VK_MBUTTON)) {
-            reason = form::FocusReason::Mouse;
-        }
+        // How the focus came: a key the dialog manager handled (an access key), the window
+        // coming back to the front, a mouse button pressed on the control; the form gives it
+        // its reason.
+        const form::FocusReason reason = form::ReasonForFocus(
+            {.windowComingBack = restoringFocus_,
+             .mouseButton = Held(VK_LBUTTON) || Held(VK_RBUTTON) || Held(VK_MBUTTON),
+             .key = focusByKey_});
         if (which != Control::None) {
             const bool field = notification == EN_SETFOCUS && form::FieldOf(which).has_value();
             store_.Dispatch(form::MoveFocus{which, reason, field ? CursorOf(control) : 0});

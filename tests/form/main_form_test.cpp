@@ -43,6 +43,27 @@ TEST(StartStateTest, StartValuesDeltaInputsStarResultsTotalHidden)
     EXPECT_EQ(state.field(Field::Rges).textColour, kTotalGreen);
 }
 
+TEST(FocusTest, TheReasonOfAFocusChangeByWhatTheToolkitTells)
+{
+    struct Row {
+        FocusCircumstances circumstances;
+        FocusReason reason;
+    };
+    const Row rows[] = {
+        {{}, FocusReason::Program},
+        {{.key = true}, FocusReason::Keyboard},
+        {{.mouseButton = true}, FocusReason::Mouse},
+        {{.mouseButton = true, .key = true}, FocusReason::Mouse},
+        {{.windowComingBack = true}, FocusReason::WindowActivation},
+        {{.windowComingBack = true, .mouseButton = true}, FocusReason::WindowActivation},
+        {{.windowComingBack = true, .mouseButton = true, .key = true}, FocusReason::WindowActivation},
+    };
+    for (const Row& row : rows) {
+        const FocusCircumstances& c = row.circumstances;
+        EXPECT_EQ(ReasonForFocus(c), row.reason) << c.windowComingBack << c.mouseButton << c.key;
+    }
+}
+
 TEST(DefaultButtonTest, FollowsTheFocusedButtonElseBerechnen)
 {
     const WindowState state = Started();

@@ -84,3 +84,14 @@ test('the module takes Enter and Escape with the Windows key alone or no modifie
     }
   }
 });
+
+test('the page asks the form for the reason of a focus change, by what the browser tells', () => {
+  const reasons = [];
+  for (const windowComingBack of [false, true]) {
+    for (const mouseButton of [false, true]) {
+      reasons.push(api.focusReason({ windowComingBack, mouseButton, key: true }));
+    }
+  }
+  assert.deepEqual(reasons, ['Keyboard', 'Mouse', 'WindowActivation', 'WindowActivation']);
+  assert.equal(api.focusReason({}), 'Program');
+});

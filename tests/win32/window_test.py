@@ -340,7 +340,8 @@ def total_and_error_boxes(options, report):
         box = wait_for("the error box for 100,000 digits", lambda: visible_window("korvalin"))
         wait_for("the error box to be active", lambda: xdotool("getactivewindow") == box)
         report.check("the box shows the quote shortened to 300 characters, isolated", probe(options)["box"],
-                     "'\u2068" + digits[:150] + "\u2026" + digits[-150:] + "\u2069' ist kein gültiger Gleitkommawert.")
+                     {"title": "korvalin", "button": "OK",
+                      "text": "'\u2068" + digits[:150] + "\u2026" + digits[-150:] + "\u2069' ist kein gültiger Gleitkommawert."})
         report.check("Ctrl+C in the box copies the whole message", program.copy("ctrl+c"),
                      "'" + digits + "' ist kein gültiger Gleitkommawert.")
         program.keys("Return")
