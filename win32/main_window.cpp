@@ -750,8 +750,9 @@ bool TForm1::PreTranslate(MSG& message)
     focusByKey_ = message.message == WM_KEYDOWN || message.message == WM_SYSCHAR;
     const bool handled = IsDialogMessageW(Window(), &message) != FALSE;
     if (focusByKey_ && Window() != nullptr) {
-        // Moving the focus with Tab, the dialog manager gives the default-button frame to the
-        // button it comes to, or to none; the form says which button has it.
+        // Moving the focus with an access key or an arrow among the buttons, the dialog manager
+        // gives the default-button frame to the button it comes to, or to none; the form says
+        // which button has it.
         DrawDefaultButton(store_.State());
     }
     focusByKey_ = false;
